@@ -1,0 +1,19 @@
+// Shows a value as a number with a fixed count of decimals.
+#pragma once
+
+#include "AAX_IDisplayDelegate.h"
+
+/// Precision: decimals written. SpaceAfter: adds nothing to the text.
+template <typename T, uint32_t Precision = 2, uint32_t SpaceAfter = 0>
+class AAX_CNumberDisplayDelegate : public AAX_IDisplayDelegate<T>
+{
+public:
+    AAX_CNumberDisplayDelegate() = default;
+
+    AAX_CNumberDisplayDelegate* Clone() const override;
+    bool ValueToString(T value, AAX_CString* valueString) const override;
+    bool ValueToString(T value, int32_t maxNumChars, AAX_CString* valueString) const override;
+    bool StringToValue(const AAX_CString& valueString, T* value) const override;
+};
+
+#include "AAX_CNumberDisplayDelegate.inl"
