@@ -7,7 +7,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -30,46 +29,6 @@ bool inputWasClosed = false;
 char outOfMemoryLine[256];
 std::size_t outOfMemoryLength = 0;
 std::terminate_handler previousTerminate = nullptr;
-std::atomic<bool> ranOut{false};
-
-// The new-handler: notes that memory ran out (in the plug-in too, which shares the
-// process's operator new), then fails the allocation as it would fail without one.
-void noteOutOfMemory()
-{
-    ranOut = true;
-    throw std::bad_alloc();
-}
-
-// Running out of memory where an exception cannot pass (a callback that must not
-// throw into the plug-in, a thread of the framework's) ends the run as running
-// out of memory anywhere else does, but without unwinding: one line, exitFailure,
-// no temporary file left. The exception may be gone by then (a noexcept frame ends
-// the process as it is thrown), so the new-handler's note counts too.
-[[noreturn]] void endOnUncaughtException()
-{
-    bool outOfMemory = ranOut;
-    try
-    {
-        if (std::current_exception() != nullptr)
-            throw;
-    }
-    catch (const std::bad_alloc&)
-    {
-        outOfMemory = true;
-    }
-    catch (...)
-    {
-    }
-    if (outOfMemory)
-    {
-        removeTemporaryNow();
-        [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
-        ::_exit(exitFailure);
-    }
-    if (previousTerminate != nullptr)
-        previousTerminate();
-    std::abort();
-}
 
 // Standard output as the tools write it: through a buffer of its own straight to
 // the descriptor, so that the first failed write keeps its reason.
@@ -103,6 +62,40 @@ private:
     int failure_ = 0;
 };
 
+StandardOutput standardOutput;
+
+// Running out of memory ends the run at once, wherever it happens: nothing unwinds
+// through code that was not written to survive it (the plug-in, the framework).
+// What the tools wrote to standard output stays written; no temporary file is left.
+[[noreturn]] void endOutOfMemory() noexcept
+{
+    standardOutput.pubsync();
+    removeTemporaryNow();
+    [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
+    ::_exit(exitFailure);
+}
+
+// A std::bad_alloc that no operator new threw (the framework throws one where
+// malloc fails) ends the run as running out anywhere else does.
+[[noreturn]] void endOnUncaughtException()
+{
+    try
+    {
+        if (std::current_exception() != nullptr)
+            throw;
+    }
+    catch (const std::bad_alloc&)
+    {
+        endOutOfMemory();
+    }
+    catch (...)
+    {
+    }
+    if (previousTerminate != nullptr)
+        previousTerminate();
+    std::abort();
+}
+
 } // namespace
 
 const std::string& toolName()
@@ -118,18 +111,12 @@ void setToolName(std::string name)
     nameOfTool = std::move(name);
 }
 
-void endIfMemoryRanOut()
-{
-    if (ranOut)
-        throw std::bad_alloc();
-}
-
 void requireRoomForTheEditor()
 {
     constexpr std::size_t room = std::size_t{16} << 20;
     void* probe = ::mmap(nullptr, room, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (probe == MAP_FAILED)
-        throw std::bad_alloc();
+        endOutOfMemory();
     ::munmap(probe, room);
 }
 
@@ -178,19 +165,16 @@ int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc,
     // so that the child writes no settings file where the environment points it.
     ::setenv("GSETTINGS_BACKEND", "memory", 1);
     previousTerminate = std::set_terminate(endOnUncaughtException);
-    std::set_new_handler(noteOutOfMemory);
-    StandardOutput output;
-    std::streambuf* const before = std::cout.rdbuf(&output);
+    std::set_new_handler(endOutOfMemory);
+    std::streambuf* const before = std::cout.rdbuf(&standardOutput);
     int status = exitFailure;
     try
     {
         status = run(argc, argv);
-        endIfMemoryRanOut();
     }
     catch (const std::bad_alloc&)
     {
-        status = exitFailure;
-        std::cerr.write(outOfMemoryLine, static_cast<std::streamsize>(outOfMemoryLength));
+        endOutOfMemory();
     }
     catch (const std::exception& e)
     {
@@ -198,7 +182,7 @@ int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc,
     }
     std::cout.flush();
     std::cout.rdbuf(before);
-    int reason = output.failure();
+    int reason = standardOutput.failure();
     errno = 0;
     if (reason == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))
         reason = errno != 0 ? errno : EIO;

@@ -2,7 +2,6 @@
 
 #include "UidTable.h"
 
-#include <new>
 
 namespace aaxhost
 {
@@ -72,10 +71,6 @@ Result ComponentFactory::Create(const Uid& componentId, IACFUnknown* outer, cons
     {
         record("Create", {componentId, pointerValue(outer), iid, pointerValue(out)});
         result = create(componentId, outer, iid, out);
-    }
-    catch (const std::bad_alloc&)
-    {
-        result = kResultOutOfMemory; // also when recording the call ran out
     }
     catch (...)
     {

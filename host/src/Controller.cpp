@@ -161,10 +161,6 @@ Result Controller::PostPacket(int32_t port, const void* data, uint32_t size) noe
             sink(packet);
         return kResultOk;
     }
-    catch (const std::bad_alloc&)
-    {
-        return kResultOutOfMemory;
-    }
     catch (...)
     {
         return kResultUnexpected; // nothing is thrown into the plug-in

@@ -59,14 +59,14 @@ int runRenderTool(const std::string& name, const std::string& usage, const std::
     RenderSummary summary;
     const bool rendered = steps.play(
         [&writer](const float* frames, int count) { return writer.write(frames, count); }, summary, error);
-    if (rendered)
-        io::endIfMemoryRanOut(); // the file is not kept
+    // Made before the file is in place, so that running out of memory never ends a run that kept it.
+    const std::string summaryLine = summaryJson(summary, options.out) + '\n';
     if (!rendered || !writer.finish())
         return failed(writer.error().empty() ? error : writer.error(), io::exitFailure);
     if (steps.finished)
         steps.finished();
     // Written out with the rest of standard output as the tool ends, where a failure is reported.
-    (writer.toStandardOutput() ? err : out) << summaryJson(summary, options.out) << '\n';
+    (writer.toStandardOutput() ? err : out) << summaryLine;
     return io::exitSuccess;
 }
 

@@ -91,7 +91,7 @@ const Row rows[] = {
      "cannot replace 'f.wav': Operation not permitted", "cat f.wav", "old\n", true},
     {"too few descriptors is a failure while running", "", "ulimit -n 5; $RENDER --out o.wav", 1,
      "Too many open files", "ls -A", "", false, true},
-    {"memory run out inside the plug-in, which answered an error of its own",
+    {"memory run out inside the plug-in",
      "{ printf 'param parse 0 '; head -c 30000000 /dev/zero | tr '\\0' a; echo; } > big.txt",
      "ulimit -v 120000; $AAXHOST script \"$BUNDLE\" big.txt > answers", 1, "aaxhost script: out of memory",
      "ls -A; wc -c < answers", "answers\nbig.txt\n0\n", false, true},
@@ -199,15 +199,15 @@ const Row rows[] = {
     {"out of memory", "echo old > big.wav",
      "ulimit -v 100000; $RENDER --seconds 1 --channels 64 --block 1048576 --out big.wav", 1,
      "tambrix-render: out of memory", "cat big.wav; ls -A", "old\nbig.wav\n", false, true},
-    // $OOM takes all the memory as it registers, then calls back the host's factory (with FAKE_QUERY its
-    // unknown first), which must allocate: the factory answers so, the plug-in is not blamed, nothing aborts.
+    // $OOM takes all the memory as it registers, then calls back the host's factory, which must allocate:
+    // the run ends there, the plug-in is never answered, and the line is written with no memory left.
     {"out of memory in a host callback: describe", "", "ulimit -v 400000; $AAXHOST describe \"$OOM\" 2>e", 1,
-     "", "cat e", "the factory answered -2147024882\naaxhost describe: out of memory\n", false, true},
+     "", "cat e", "aaxhost describe: out of memory\n", false, true},
     {"out of memory in a host callback: render", "",
      "ulimit -v 400000; $AAXHOST render \"$OOM\" --out o.wav 2>e", 1, "", "cat e; ls -A",
-     "the factory answered -2147024882\naaxhost render: out of memory\ne\n", false, true},
-    {"out of memory in a host callback that cannot answer: script", "",
-     "ulimit -v 400000; echo live | FAKE_QUERY=1 $AAXHOST script \"$OOM\" - 2>e", 1, "", "cat e",
+     "aaxhost render: out of memory\ne\n", false, true},
+    {"out of memory in a host callback: script", "",
+     "ulimit -v 400000; echo live | $AAXHOST script \"$OOM\" - 2>e", 1, "", "cat e",
      "aaxhost script: out of memory\n", false, true},
     {"too few descriptors for the fonts", "", "ulimit -n 8; $SNAPSHOT --out s.png", 1,
      "no font could be read", "ls -A", "", false, true},

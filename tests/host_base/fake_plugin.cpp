@@ -20,15 +20,13 @@ AAX_IACFHostServices* gServices = nullptr;
 
 #ifdef FAKE_PLUGIN_RUNS_OUT_OF_MEMORY
 // Takes all the memory it can get, blocks of every size down to the smallest,
-// then calls back the host where it must allocate: with FAKE_QUERY set its unknown
-// (to record the question), then its factory (to make an object). Gives the memory
-// back, says on standard error what the factory answered and answers that.
+// then calls back the host's factory, which must allocate to make an object. Gives
+// the memory back, says on standard error what the factory answered and answers that.
 FAKE_EXPORT Result ACFRegisterPlugin(IACFUnknown* host, IACFPluginDefinition**)
 {
     void* factory = nullptr;
     if (host == nullptr || host->QueryInterface(IID_IACFComponentFactory, &factory) != kResultOk)
         return kAaxErrorNullObject;
-    const bool query = std::getenv("FAKE_QUERY") != nullptr;
     void* hoard = nullptr;
     for (std::size_t size = std::size_t{1} << 40; size > 0; size = size > 1024 ? size / 2 : size - 8)
         while (void* block = std::malloc(size))
@@ -37,8 +35,6 @@ FAKE_EXPORT Result ACFRegisterPlugin(IACFUnknown* host, IACFPluginDefinition**)
             hoard = block;
         }
     void* services = nullptr;
-    if (query)
-        host->QueryInterface(IID_IACFComponentFactory, &services);
     const Result created = static_cast<IACFComponentFactory*>(factory)->Create(
         AAXCompID_HostServices, nullptr, IID_IAAXHostServicesV1, &services);
     while (hoard != nullptr)

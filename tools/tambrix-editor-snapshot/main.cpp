@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <iostream>
-#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,16 +84,17 @@ int paint(const std::string& outPath)
         std::cerr << kTool << ": the image could not be encoded as PNG\n";
         return tambrix::io::exitFailure;
     }
+    // Made before the file is in place, so that running out of memory never ends a run that kept it.
+    const std::string wrote =
+        "wrote " + (outPath == "-" ? "standard output" : tambrix::text::printablePath(outPath)) + " (" +
+        std::to_string(snapshot.getWidth()) + "x" + std::to_string(snapshot.getHeight()) + ")\n";
     // Checked already: what fails now fails while running.
-    tambrix::io::endIfMemoryRanOut();
     if (!output.open(outPath) || !output.write(png.getData(), png.getDataSize()) || !output.commit())
     {
         std::cerr << kTool << ": " << output.error() << "\n";
         return tambrix::io::exitFailure;
     }
-    (output.isStandardOutput() ? std::cerr : std::cout)
-        << "wrote " << (outPath == "-" ? "standard output" : tambrix::text::printablePath(outPath)) << " ("
-        << snapshot.getWidth() << "x" << snapshot.getHeight() << ")\n";
+    (output.isStandardOutput() ? std::cerr : std::cout) << wrote;
     return tambrix::io::exitSuccess;
 }
 

@@ -27,16 +27,10 @@ void setToolName(std::string name);
 // its place (also as /dev/stdin) is no input.
 bool standardInputWasClosed();
 
-// Throws std::bad_alloc when an allocation failed since runTool began (its
-// new-handler notes every one, the plug-in's too, which may have answered an error
-// of its own for it): what fails or is made after that is not kept or told as if
-// memory had not run out.
-void endIfMemoryRanOut();
-
-// Throws std::bad_alloc unless 16 MB of address space are left (asked of the
-// system, not of the allocator): the room the framework's font and image code needs
-// as the plug-in's editor opens and paints, which does not survive running out (it
-// uses a font or picture it could not load, or aborts in the PNG encoder).
+// Ends the run as running out of memory does (see runTool) unless 16 MB of address
+// space are left (asked of the system, not of the allocator): the room the
+// framework's font and image code needs as the plug-in's editor opens and paints,
+// which allocates with malloc and does not survive running out.
 void requireRoomForTheEditor();
 
 // Whether `arg` asks for the usage (-h, --help).
@@ -49,12 +43,13 @@ int usageError(std::ostream& err, const std::string& name, const std::string& re
 // Runs a tool named `tool`. Standard output closed or open only for reading is
 // refused at once (exitUsage); a closed standard input or error is held on the
 // root folder, read-only, so that no file the tool opens takes its place. Then
-// `run`; running out of memory ends it with "NAME: out of memory" (any other
-// exception with "NAME: WHAT") and exitFailure, once everything `run` made is
-// undone (an output file's temporary removed), also where no exception can pass
-// (then without unwinding). Then standard output is flushed and
-// closed: when that fails, "NAME: cannot write standard output: REASON", and a
-// success becomes exitFailure. Returns the exit status to end with.
+// `run`; an exception ends it with "NAME: WHAT" and exitFailure. Running out of
+// memory ends the run at once, wherever it happens (the plug-in shares the
+// process's operator new), without unwinding: what standard output was given is
+// written out, an output file's temporary removed, then "NAME: out of memory" and
+// exitFailure. Then standard output is flushed and closed: when that fails, "NAME:
+// cannot write standard output: REASON", and a success becomes exitFailure.
+// Returns the exit status to end with.
 int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc, char** argv));
 
 } // namespace tambrix::io

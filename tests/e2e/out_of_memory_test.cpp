@@ -1,0 +1,92 @@
+// Running out of memory at any allocation of a run ends it the same way: one line,
+// exit status 1, no file left. A preloaded operator new fails the Nth allocation made
+// once the tool installed its new-handler, for N spread over the whole run.
+#include "subprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace
+{
+
+struct Sweep
+{
+    const char* name;
+    const char* tool;    // the program's name, as its message begins
+    const char* program; // the command line after the tools' folder; $BUNDLE is the bundle
+    long samples;        // how many allocations to fail at most, spread evenly over the run
+};
+
+const Sweep sweeps[] = {
+    {"describe", "aaxhost describe", "aaxhost describe \"$BUNDLE\"", 1000},
+    {"render", "aaxhost render", "aaxhost render \"$BUNDLE\" --seconds 0.1 --out o.wav", 1000},
+    {"script", "aaxhost script", "aaxhost script \"$BUNDLE\" s.txt", 1000},
+    {"snapshot", "tambrix-editor-snapshot", "tambrix-editor-snapshot --out e.png", 300},
+    {"tambrix_render", "tambrix-render", "tambrix-render --seconds 0.1 --out r.wav", 1000},
+};
+
+// The conversation the script runs: every kind of host call, the editor's too.
+const char* const kScript = "param list\nparam set 0 0.1\nparam text 0 0.5\nplay 120 0\nprocess 4\ngui open\n"
+                            "chunk get elck\nchunk set juce 0600\ntraces\ngui close\nrelease\n";
+
+class OutOfMemory : public ::testing::TestWithParam<Sweep>
+{
+};
+
+TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
+{
+#ifdef TAMBRIX_SANITIZED
+    GTEST_SKIP() << "the sanitizer replaces operator new itself";
+#endif
+    const Sweep& sweep = GetParam();
+    std::string dir = ::testing::TempDir() + "out_of_memory_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    std::ofstream(dir + "/s.txt") << kScript;
+    const std::string prefix = "cd " + tambrix::test::quoted(dir) +
+                               " && export BUNDLE=" + tambrix::test::quoted(TAMBRIX_BUNDLE) +
+                               " && LD_PRELOAD=" + tambrix::test::quoted(FAIL_ALLOCATION) + " ";
+    const std::string program = tambrix::test::quoted(TOOLS_DIR) + "/" + sweep.program;
+    const auto files = [&dir]
+    {
+        std::string names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            names += entry.path().filename().string() + " ";
+        return names;
+    };
+
+    const auto counted = tambrix::test::run(prefix + "TAMBRIX_ALLOCATIONS_FILE=count " + program +
+                                            " >/dev/null 2>&1; cat count; rm -f count o.wav e.png r.wav");
+    const long total = std::atol(counted.out.c_str());
+    ASSERT_GT(total, 0);
+    // Every allocation of a short run, some spread evenly over a longer one.
+    const long samples = std::min(total, sweep.samples);
+    // Before aaxhost knows its command, its messages begin with its own name.
+    const std::string early =
+        std::string(sweep.tool).substr(0, 7) == "aaxhost" ? "aaxhost: out of memory\nexit 1\n" : "";
+    for (long i = 0; i < samples; ++i)
+    {
+        const long n = 1 + i * total / samples;
+        const auto ended = tambrix::test::run(prefix + "TAMBRIX_FAIL_ALLOCATION=" + std::to_string(n) + " " +
+                                              program + " 2>&1 >/dev/null; echo \"exit $?\"");
+        if (ended.out != early)
+            ASSERT_EQ(ended.out, std::string(sweep.tool) + ": out of memory\nexit 1\n") << "allocation " << n;
+        ASSERT_EQ(files(), "s.txt ") << "allocation " << n;
+    }
+    const auto past = tambrix::test::run(prefix + "TAMBRIX_FAIL_ALLOCATION=" + std::to_string(total + 1) +
+                                         " " + program + " >/dev/null 2>&1; echo \"exit $?\"");
+    EXPECT_EQ(past.out, "exit 0\n");
+    std::filesystem::remove_all(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, OutOfMemory, ::testing::ValuesIn(sweeps),
+                         [](const ::testing::TestParamInfo<Sweep>& info)
+                         { return std::string(info.param.name); });
+
+} // namespace
