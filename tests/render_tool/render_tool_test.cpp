@@ -1,7 +1,7 @@
-// The render core without a processor: command-line options, timeline files, the
-// simulated transport, the block loop and the summary line.
-#include "tambrix/render/BlockLoop.h"
-#include "tambrix/render/RenderTool.h"
+// The render tools' command line without a processor, and the render core under
+// it: options, timeline files, the simulated transport, the block loop, the steps
+// of a render and the summary line.
+#include "RenderTool.h"
 
 #include <gtest/gtest.h>
 
