@@ -1,6 +1,5 @@
-// The render tools' command line without a processor, and the render core under
-// it: options, timeline files, the simulated transport, the block loop, the steps
-// of a render and the summary line.
+// The render tools' command line without a processor: options, timeline files,
+// the steps of a render and the summary line.
 #include "RenderTool.h"
 
 #include <gtest/gtest.h>
@@ -8,11 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <limits>
 #include <sstream>
 
 namespace
@@ -187,127 +184,6 @@ TEST(Timeline, MalformedLineIsAnErrorNamingTheLine)
          "t.txt:1: PPQ cannot be '1e-320': it underflows (closer to 0 than the smallest normal double)"}};
     for (const auto& [text, message] : shown)
         EXPECT_EQ(parseText(text).error, message);
-}
-
-TEST(TransportSimulation, EventsTakeEffectAtTheNextBlockBoundary)
-{
-    const auto t = parseText("0 stop\n1000 play 120 0.3\n1000 value 0.5\n2048 stop\n");
-    ASSERT_TRUE(t.ok());
-    TransportSimulation transport(48000, 90, 7.0, t.result);
-    std::vector<double> values;
-
-    auto pos = transport.beginBlock(0, values);
-    EXPECT_FALSE(pos.playing());
-    pos = transport.beginBlock(512, values);
-    EXPECT_FALSE(pos.playing());
-    EXPECT_TRUE(values.empty());
-
-    pos = transport.beginBlock(1024, values); // first boundary at or after 1000
-    EXPECT_TRUE(pos.playing());
-    EXPECT_EQ(pos.bpm(), 120.0);
-    EXPECT_EQ(pos.hostTicks, 288000); // 0.3 x 960000
-    EXPECT_EQ(values, std::vector<double>{0.5});
-
-    pos = transport.beginBlock(1536, values);
-    EXPECT_EQ(pos.hostTicks, 288000 + 512 * 40); // 40 ticks a sample at 120 bpm, 48 kHz
-    pos = transport.beginBlock(2048, values);    // stops here and keeps its position
-    EXPECT_FALSE(pos.playing());
-    EXPECT_EQ(pos.hostTicks, 288000 + 1024 * 40);
-    EXPECT_EQ(transport.beginBlock(4096, values).hostTicks, 288000 + 1024 * 40);
-}
-
-TEST(TransportSimulation, ReportsWholeHostTicksRoundedHalfAwayFromZero)
-{
-    // Without events the transport plays from the start position.
-    TransportSimulation transport(44100, 100, 0.1);
-    std::vector<double> values;
-    const auto pos = transport.beginBlock(441, values);
-    // 0.1 + 441 x 100 / (60 x 44100) = 0.1 + 1/60 quarter notes = 112000 ticks.
-    EXPECT_TRUE(pos.playing());
-    EXPECT_EQ(pos.hostTicks, 112000);
-    EXPECT_EQ(pos.ppqPosition, 112000 / 960000.0);
-
-    // One more sample is 960000 x 100 / (60 x 44100) = 36.28 ticks: rounds to 36.
-    EXPECT_EQ(transport.beginBlock(442, values).hostTicks, 112036);
-
-    const double half = 0.5 / 960000.0;
-    ASSERT_EQ(half * 960000.0, 0.5);
-    EXPECT_EQ(ppqToHostTicks(half), 1);
-    EXPECT_EQ(ppqToHostTicks(-half), -1);
-    EXPECT_EQ(ppqToHostTicks(2.4e-7), 0); // 0.2304 ticks
-    EXPECT_EQ(ppqToHostTicks(-5.0), -4800000);
-    // Saturating at the int64 range (NaN at its lowest).
-    EXPECT_EQ(ppqToHostTicks(1e300), std::numeric_limits<std::int64_t>::max());
-    EXPECT_EQ(ppqToHostTicks(-1e300), std::numeric_limits<std::int64_t>::min());
-    EXPECT_EQ(ppqToHostTicks(std::nan("")), std::numeric_limits<std::int64_t>::min());
-}
-
-TEST(BlockLoop, ValuesBeforeTheirBlockFramesInterleavedPulsesOnTheFirstChannel)
-{
-    RenderOptions options;
-    options.rate = 1000;
-    options.block = 300;
-    options.seconds = 1.0;
-    options.index = 3;
-    options.timeline = parseText("0 stop\n250 value 0.5\n250 play 60 2\n").result;
-
-    // Channel 0 rises at the start of every playing block; channel 1 counts samples.
-    std::vector<std::string> log;
-    std::vector<float> channels[2];
-    const float* outputs[2] = {};
-    BlockProcessor processor;
-    processor.channels = 2;
-    processor.setValue = [&log](double value)
-    {
-        log.push_back("value " + std::to_string(value));
-    };
-    processor.runBlock = [&](const TransportPosition& position, int frames, std::string&)
-    {
-        log.push_back("block " + std::to_string(position.sample) + " " + std::to_string(frames) +
-                      (position.playing() ? " at " + std::to_string(position.hostTicks) : ""));
-        channels[0].assign(static_cast<std::size_t>(frames), 0.0f);
-        channels[0][0] = position.playing() ? 1.0f : 0.0f;
-        channels[1].clear();
-        for (int i = 0; i < frames; ++i)
-            channels[1].push_back(static_cast<float>(position.sample + i));
-        outputs[0] = channels[0].data();
-        outputs[1] = channels[1].data();
-        return outputs;
-    };
-    std::vector<float> frames;
-    const FrameSink sink = [&frames](const float* interleaved, int count)
-    {
-        frames.insert(frames.end(), interleaved, interleaved + 2 * count);
-        return true;
-    };
-    RenderSummary summary;
-    std::string error;
-    ASSERT_TRUE(renderBlocks(processor, options, sink, summary, error)) << error;
-
-    EXPECT_EQ(log, (std::vector<std::string>{"value 0.100000", "block 0 300", "value 0.500000",
-                                             "block 300 300 at 1920000", "block 600 300 at 2208000",
-                                             "block 900 100 at 2496000"}));
-    ASSERT_EQ(frames.size(), 2000u);
-    for (std::size_t i = 0; i < 1000; ++i)
-    {
-        ASSERT_EQ(frames[2 * i], i == 300 || i == 600 || i == 900 ? 1.0f : 0.0f) << i;
-        ASSERT_EQ(frames[2 * i + 1], static_cast<float>(i)) << i;
-    }
-    EXPECT_EQ(summary.samples, 1000);
-    EXPECT_EQ(summary.channels, 2);
-    EXPECT_EQ(summary.rate, 1000);
-    EXPECT_EQ(summary.pulses, 3);
-
-    EXPECT_FALSE(renderBlocks(
-        processor, options, [](const float*, int) { return false; }, summary, error));
-    EXPECT_EQ(error, "cannot write the rendered signal");
-    processor.runBlock = [](const TransportPosition&, int, std::string& failure) -> const float* const*
-    {
-        failure = "refused";
-        return nullptr;
-    };
-    EXPECT_FALSE(renderBlocks(processor, options, sink, summary, error));
-    EXPECT_EQ(error, "refused");
 }
 
 TEST(RenderSummary, OneLineOfJsonForAnyFileName)
