@@ -4,6 +4,7 @@
 #include "BundlePlay.h"
 #include "ClockRender.h"
 #include "MetronaAudioProcessor.h"
+#include "RenderArguments.h"
 #include "RenderCommand.h"
 #include "subprocess.h"
 

@@ -372,6 +372,22 @@ std::string describeText(const Json& report)
 
 } // namespace
 
+Json parameterJson(const ParameterFacts& p, std::initializer_list<const char*> keys)
+{
+    const Json all{{"id", p.id},
+                   {"name", p.name},
+                   {"value", p.value},
+                   {"text", p.text},
+                   {"default", p.defaultValue},
+                   {"steps", p.steps},
+                   {"type", p.type},
+                   {"automatable", p.automatable}};
+    Json json = Json::object();
+    for (const char* key : keys)
+        json[key] = all.at(key);
+    return json;
+}
+
 DescribeResult describeBundle(const std::string& path)
 {
     DescribeResult outcome;

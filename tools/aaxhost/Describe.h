@@ -4,8 +4,11 @@
 // description the host received, makes one effect instance to list its
 // parameters and chunks, releases everything and unloads the bundle.
 
+#include "aaxhost/ParameterFacts.h"
+
 #include "tambrix/text/Json.h"
 
+#include <initializer_list>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -30,6 +33,11 @@ struct DescribeResult
 };
 
 DescribeResult describeBundle(const std::string& path);
+
+// A parameter's facts under `keys`, in their order: "id", "name", "value", "text",
+// "default", "steps", "type" and "automatable", as the report and a script's
+// answers name them.
+Json parameterJson(const ParameterFacts& p, std::initializer_list<const char*> keys);
 
 // The command line form: `args` are BUNDLE and --json (or -h, --help); returns
 // the exit status (tambrix::io::ExitStatus).

@@ -1,8 +1,7 @@
 #include "RenderCommand.h"
 
 #include "BundleArgument.h"
-
-#include "tambrix/render/RenderTool.h"
+#include "RenderTool.h"
 
 #include <ostream>
 

@@ -3,6 +3,7 @@
 // `aaxhost render BUNDLE [options]`: the options of tambrix-render plus --bypass.
 
 #include "BundlePlay.h"
+#include "RenderArguments.h"
 
 #include <iosfwd>
 #include <string>

@@ -2,6 +2,7 @@
 
 #include "BundleArgument.h"
 #include "BundlePlay.h"
+#include "Describe.h"
 
 #include "aaxhost/ChunkRecord.h"
 #include "aaxhost/Creators.h"
@@ -276,7 +277,7 @@ private:
         Json list = Json::array();
         for (const ParameterFacts& p : parameters)
             list.push_back(
-                parameterJson(p, {"id", "name", "value", "text", "default", "steps", "automatable"}));
+                tool::parameterJson(p, {"id", "name", "value", "text", "default", "steps", "automatable"}));
         a["params"] = std::move(list);
     }
 

@@ -4,7 +4,7 @@
 #include "ClockRender.h"
 #include "MetronaAudioProcessor.h"
 
-#include "tambrix/render/RenderTool.h"
+#include "RenderTool.h"
 
 #include <iostream>
 #include <memory>

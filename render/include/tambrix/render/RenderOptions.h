@@ -1,12 +1,14 @@
 #pragma once
 
-// Options and transport timeline of a render. Plain C++ (no framework), shared by
-// every tool that drives the processor through a simulated host transport.
+// What a render is given: its options' values, its host transport's timeline of
+// events, and the limits of both. Plain C++ (no framework), shared by every tool
+// that drives the processor through a simulated host transport; the render tools
+// read them from their command line (tools/render-tool).
 
 #include "tambrix/text/Numbers.h"
 
+#include <cmath>
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -42,11 +44,11 @@ struct RenderOptions
     std::optional<double> value;         // normalised "Time Signature"
     std::optional<std::uint32_t> index;  // time-signature index, sent as valueForIndex(index)
     std::string timelineFile;            // empty: no timeline; "-": standard input
-    std::vector<TimelineEvent> timeline; // read by readTimeline: the events before the render's end
+    std::vector<TimelineEvent> timeline; // the events before the render's end, read from timelineFile
     bool help = false;
 
     // Number of samples to render: seconds x rate, rounded.
-    std::int64_t totalSamples() const;
+    std::int64_t totalSamples() const { return static_cast<std::int64_t>(std::llround(seconds * rate)); }
 };
 
 // Limits of the accepted values.
@@ -69,49 +71,9 @@ inline const text::RealRule positionRule{"a position in quarter notes", -maxPpqM
 inline const text::RealRule valueRule{"a number", -maxValueMagnitude, maxValueMagnitude};
 
 // The normalised value that --index N sends: N / 30 in single precision.
-float valueForIndex(std::uint32_t index);
-
-// The outcome of a parse: `error` is empty on success.
-template <typename T>
-struct Parsed
+inline float valueForIndex(std::uint32_t index)
 {
-    T result{};
-    std::string error;
-    bool ok() const { return error.empty(); }
-};
-
-// Parses command-line arguments (without the program's name). Does not read the
-// timeline file. -h or --help wherever an option may stand asks for the usage,
-// whatever else is there.
-Parsed<RenderOptions> parseArguments(const std::vector<std::string>& args);
-
-// Parses timeline text; `source`, as a message shows it, prefixes messages ("NAME:LINE: ..."). Events
-// at or after `endSample` are checked, then left out: they never take effect.
-Parsed<std::vector<TimelineEvent>> parseTimeline(std::istream& in, const std::string& source,
-                                                 std::int64_t endSample = INT64_MAX);
-
-// Reads the options' timeline file, if any ("-": standard input), into
-// `options.timeline`; the reason on failure.
-std::string readTimeline(RenderOptions& options);
-
-// What the usage (and the README's table) says of a command-line option.
-struct OptionFacts
-{
-    std::string name;  // "--rate"
-    std::string value; // the value's name: "HZ"
-    std::string what;  // "sample rate"
-    std::string
-        limits; // what the value must be: "a whole number of Hz from 1000 to 768000"; empty for a file
-    std::string byDefault; // "48000"; empty when there is none
-};
-
-// Every option's facts, in the usage's order.
-std::vector<OptionFacts> optionFacts();
-
-// The options' usage lines (each tool puts its own usage line first).
-std::string optionsUsage();
-
-// Whether `arg` is an option that takes the next argument as its value.
-bool takesNextArgument(const std::string& arg);
+    return static_cast<float>(index) / 30.0f;
+}
 
 } // namespace tambrix::render

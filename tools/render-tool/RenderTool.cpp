@@ -1,6 +1,7 @@
-#include "tambrix/render/RenderTool.h"
+#include "RenderTool.h"
 
-#include "tambrix/render/WavWriter.h"
+#include "WavWriter.h"
+
 #include "tambrix/text/Json.h"
 
 #include <ostream>

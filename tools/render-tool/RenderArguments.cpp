@@ -1,10 +1,9 @@
-#include "tambrix/render/RenderOptions.h"
+#include "RenderArguments.h"
 
 #include "tambrix/io/Input.h"
 #include "tambrix/text/Words.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <string_view>
 
@@ -98,16 +97,6 @@ const Option* findOption(std::string_view name)
 }
 
 } // namespace
-
-std::int64_t RenderOptions::totalSamples() const
-{
-    return static_cast<std::int64_t>(std::llround(seconds * rate));
-}
-
-float valueForIndex(std::uint32_t index)
-{
-    return static_cast<float>(index) / 30.0f;
-}
 
 std::vector<OptionFacts> optionFacts()
 {

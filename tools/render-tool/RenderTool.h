@@ -3,9 +3,10 @@
 // The command-line steps both render tools (tambrix-render, aaxhost render) take
 // once their arguments are read, and the summary line they print.
 
-#include "tambrix/render/BlockLoop.h"
-#include "tambrix/render/RenderOptions.h"
+#include "RenderArguments.h"
+
 #include "tambrix/io/Output.h"
+#include "tambrix/render/BlockLoop.h"
 
 #include <functional>
 #include <iosfwd>

@@ -1,4 +1,4 @@
-#include "tambrix/render/WavWriter.h"
+#include "WavWriter.h"
 
 #include <limits>
 
