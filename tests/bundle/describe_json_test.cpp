@@ -226,6 +226,15 @@ TEST(DescribeCommand, TextFormTheSharedObjectItselfAndBadArguments)
         << fake.out;                                                  // the host has no definition for it
     EXPECT_EQ(failed.value("traces", Json()).size(), 2u) << fake.out; // "started", "stopping"
     EXPECT_EQ(failed.value("can_unload_now", 0), 1) << fake.out;
+    // A plug-in that behaves but in one step: describe tells it with 1, and only then.
+    for (const auto& [step, status] :
+         {std::pair{"", 0}, std::pair{"start", 1}, std::pair{"value", 1}, std::pair{"uninitialize", 1}})
+    {
+        const tambrix::test::CommandOutput described =
+            tambrix::test::run("FAKE_MISBEHAVE=" + std::string(step) + " " + tool + " describe " +
+                               tambrix::test::quoted(FAKE_EFFECT_BINARY) + " --json");
+        EXPECT_EQ(described.exitCode, status) << step << ": " << described.out;
+    }
     // Render and script on it fail while running (1), with the step that failed; on a
     // bundle they cannot load, on usage (2).
     for (const auto& [command, status] :
