@@ -32,9 +32,9 @@ Transport::State Transport::read() const noexcept
     for (;;)
     {
         const uint64_t before = sequence_.load(std::memory_order_acquire);
+        // Acquire loads: the second look at the count comes after all of them.
         for (std::size_t i = 0; i < kWords; ++i)
-            words[i] = words_[i].load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+            words[i] = words_[i].load(std::memory_order_acquire);
         if ((before & 1u) == 0 && sequence_.load(std::memory_order_relaxed) == before)
             break;
     }
@@ -52,9 +52,9 @@ void Transport::update(Change&& change) noexcept
     std::memcpy(words, &written_, sizeof written_);
     const uint64_t s = sequence_.load(std::memory_order_relaxed);
     sequence_.store(s + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    // Release stores: a reader that sees any of these words sees the odd count too.
     for (std::size_t i = 0; i < kWords; ++i)
-        words_[i].store(words[i], std::memory_order_relaxed);
+        words_[i].store(words[i], std::memory_order_release);
     sequence_.store(s + 2, std::memory_order_release);
 }
 
