@@ -165,19 +165,12 @@ void Transport::setMetronome(int32_t enabled) noexcept
     update([enabled](State& s) { s.metronome = enabled; });
 }
 
-Result Transport::finish(const char* operation, std::initializer_list<Value> args) const
-{
-    if (!instrumented_.load(std::memory_order_relaxed))
-        return kResultOk;
-    return reply(operation, kResultOk, std::vector<Value>(args));
-}
-
 template <class... Required>
-Result Transport::begin(const char* operation, std::initializer_list<Value> args,
+Result Transport::begin(const char* operation, std::initializer_list<Arg> args,
                         const Required*... required) const
 {
-    const Result forced = finish(operation, args);
-    return forced != kResultOk ? forced : present(required...);
+    return instrumented_.load(std::memory_order_relaxed) ? enter(operation, args, required...)
+                                                         : present(required...);
 }
 
 // Each operation: a forced result (instrumented only) answers before anything

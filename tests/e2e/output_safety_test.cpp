@@ -200,15 +200,16 @@ const Row rows[] = {
      "ulimit -v 100000; $RENDER --seconds 1 --channels 64 --block 1048576 --out big.wav", 1,
      "tambrix-render: out of memory", "cat big.wav; ls -A", "old\nbig.wav\n", false, true},
     // $OOM takes all the memory as it registers, then calls back the host's factory (with FAKE_QUERY its
-    // unknown first), which must allocate: the factory answers so, the plug-in is not blamed, nothing aborts.
+    // unknown first, which records nothing and so needs no memory), which must allocate: the factory answers
+    // so, the plug-in is not blamed, nothing aborts.
     {"out of memory in a host callback: describe", "", "ulimit -v 400000; $AAXHOST describe \"$OOM\" 2>e", 1,
      "", "cat e", "the factory answered -2147024882\naaxhost describe: out of memory\n", false, true},
     {"out of memory in a host callback: render", "",
      "ulimit -v 400000; $AAXHOST render \"$OOM\" --out o.wav 2>e", 1, "", "cat e; ls -A",
      "the factory answered -2147024882\naaxhost render: out of memory\ne\n", false, true},
-    {"out of memory in a host callback that cannot answer: script", "",
+    {"out of memory in a host callback: script, asked after a query", "",
      "ulimit -v 400000; echo live | FAKE_QUERY=1 $AAXHOST script \"$OOM\" - 2>e", 1, "", "cat e",
-     "aaxhost script: out of memory\n", false, true},
+     "the factory answered -2147024882\naaxhost script: out of memory\n", false, true},
     {"too few descriptors for the fonts", "", "ulimit -n 8; $SNAPSHOT --out s.png", 1,
      "no font could be read", "ls -A", "", false, true},
     {"a FIFO nobody reads, and a bundle that is not there", "mkfifo f",

@@ -20,9 +20,10 @@ AAX_IACFHostServices* gServices = nullptr;
 
 #ifdef FAKE_PLUGIN_RUNS_OUT_OF_MEMORY
 // Takes all the memory it can get, blocks of every size down to the smallest,
-// then calls back the host where it must allocate: with FAKE_QUERY set its unknown
-// (to record the question), then its factory (to make an object). Gives the memory
-// back, says on standard error what the factory answered and answers that.
+// then calls back the host: with FAKE_QUERY set its unknown (which needs no memory
+// while the host records nothing), then its factory, which must allocate (to make
+// an object). Gives the memory back, says on standard error what the factory
+// answered and answers that.
 FAKE_EXPORT Result ACFRegisterPlugin(IACFUnknown* host, IACFPluginDefinition**)
 {
     void* factory = nullptr;

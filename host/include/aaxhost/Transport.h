@@ -119,11 +119,10 @@ private:
     void update(Change&& change) noexcept;
     static int64_t ticksAt(const State& state, int64_t sample) noexcept;
 
-    // When instrumented, records the call and answers a forced result, if any.
-    Result finish(const char* operation, std::initializer_list<Value> args) const;
-    // finish(), then kAaxErrorNullArgument when one of `required` is null.
+    // What every operation runs first: when instrumented, enter() (records the
+    // call, answers a forced result if any); otherwise only the null check.
     template <class... Required>
-    Result begin(const char* operation, std::initializer_list<Value> args, const Required*... required) const;
+    Result begin(const char* operation, std::initializer_list<Arg> args, const Required*... required) const;
 
     std::mutex writing_;                  // one writer at a time
     State written_;                       // the values as last written (under writing_)
