@@ -174,8 +174,9 @@ Result Transport::begin(const char* operation, std::initializer_list<Arg> args,
 }
 
 // Each operation: a forced result (instrumented only) answers before anything
-// is written; a null output answers NullArgument and writes nothing; what is
-// written comes from one snapshot.
+// is written; a null output answers NullArgument and writes nothing (but
+// GetBarBeatPosition answers kAaxErrorUnimplemented first while the host has no
+// meter of its own); what is written comes from one snapshot.
 
 Result Transport::GetCurrentTempo(double* bpm) noexcept
 {

@@ -32,6 +32,7 @@ namespace aaxhost
 class Transport final : public HostObjectOf<AAX_IACFTransport_V2>
 {
 public:
+    // At `sampleRate` when it is finite and > 0, else at the default rate.
     explicit Transport(std::shared_ptr<CallRecorder> recorder, double sampleRate = 48000.0,
                        std::string name = "Transport");
 
@@ -45,8 +46,8 @@ public:
     int64_t ticksAt(int64_t sample) const noexcept;
 
     // --- the same, one value at a time
-    void setSampleRate(double rate); // ignored unless > 0
-    void setTempo(double bpm);       // ignored unless > 0; it holds from the anchor on
+    void setSampleRate(double rate); // ignored unless finite and > 0
+    void setTempo(double bpm);       // ignored unless finite and > 0; it holds from the anchor on
     // Plays, or stops, from the position at the current location (which becomes the anchor).
     void setPlaying(bool playing) noexcept;
     // Moves the location: playing, the position there follows from the anchor; stopped, it stays.
