@@ -22,8 +22,12 @@ Transport::Transport(std::shared_ptr<CallRecorder> recorder, double sampleRate, 
     : HostObjectOf(std::move(name), std::move(recorder))
 {
     static_assert(std::is_trivially_copyable_v<State>);
-    update([sampleRate](State& s)
-           { s.sampleRate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0; });
+    update(
+        [sampleRate](State& s)
+        {
+            if (sampleRate > 0.0 && std::isfinite(sampleRate))
+                s.sampleRate = sampleRate;
+        });
 }
 
 Transport::State Transport::read() const noexcept

@@ -33,7 +33,8 @@ class Transport final : public HostObjectOf<AAX_IACFTransport_V2>
 {
 public:
     // At `sampleRate` when it is finite and > 0, else at the default rate.
-    explicit Transport(std::shared_ptr<CallRecorder> recorder, double sampleRate = 48000.0,
+    explicit Transport(std::shared_ptr<CallRecorder> recorder,
+                       double sampleRate = tambrix::render::defaultSampleRate,
                        std::string name = "Transport");
 
     // --- where the transport is
@@ -95,7 +96,7 @@ private:
     // Every value the transport answers with.
     struct State
     {
-        double sampleRate = 48000.0;
+        double sampleRate = tambrix::render::defaultSampleRate;
         tambrix::render::TransportAnchor anchor;
         int64_t location = 0;
         bool hostMeter = false;

@@ -3,6 +3,7 @@
 // Options and transport timeline of a render. Plain C++ (no framework), shared by
 // every tool that drives the processor through a simulated host transport.
 
+#include "tambrix/render/HostTicks.h"
 #include "tambrix/text/Numbers.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ struct TimelineEvent
 struct RenderOptions
 {
     std::string out = "clock.wav";
-    int rate = 48000;
+    int rate = defaultSampleRate;
     int block = 512;
     int channels = 2;
     double bpm = 120.0;
