@@ -12,19 +12,23 @@
 namespace aaxhost
 {
 
-Value textValue(const char* text)
+Value toValue(const Arg& arg)
 {
-    if (text == nullptr)
-        return nullptr;
-    return std::string(text);
-}
-
-Value bytesValue(const void* data, std::size_t size)
-{
-    if (data == nullptr)
-        return nullptr;
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    return Bytes(bytes, bytes + size);
+    return std::visit(
+        [](const auto& a) -> Value
+        {
+            using T = std::decay_t<decltype(a)>;
+            if constexpr (std::is_same_v<T, TextArg>)
+                return a.text == nullptr ? Value(nullptr) : Value(std::string(a.text));
+            else if constexpr (std::is_same_v<T, BytesArg>)
+            {
+                const auto* bytes = static_cast<const uint8_t*>(a.data);
+                return bytes == nullptr ? Value(nullptr) : Value(Bytes(bytes, bytes + a.size));
+            }
+            else
+                return a;
+        },
+        arg);
 }
 
 std::string valueToString(const Value& value)

@@ -25,12 +25,12 @@ void* HostComponentDescriptor::findInterface(const Uid& iid) noexcept
     return nullptr;
 }
 
-Result HostComponentDescriptor::field(const char* operation, std::vector<Value> args)
+Result HostComponentDescriptor::field(const char* operation, const std::vector<Arg>& args)
 {
     if (const Result r = enter(operation, args); r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(descriptorMutex_);
-    fields_.push_back(Entry{operation, std::move(args)});
+    fields_.push_back(Entry{operation, toValues(args)});
     return kResultOk;
 }
 
@@ -46,14 +46,14 @@ Result HostComponentDescriptor::Clear()
 
 Result HostComponentDescriptor::AddMeters(int32_t fieldIndex, const uint32_t* meterIds, uint32_t meterCount)
 {
-    std::vector<Value> args{int64_t{fieldIndex}, pointerValue(meterIds), uint64_t{meterCount}};
+    std::vector<Arg> args{int64_t{fieldIndex}, pointerValue(meterIds), uint64_t{meterCount}};
     // The identifiers themselves, copied now.
     if (meterIds != nullptr)
         for (uint32_t i = 0; i < meterCount; ++i)
             args.emplace_back(uint64_t{meterIds[i]});
     if (meterIds == nullptr && meterCount != 0)
-        return reply("AddMeters", kAaxErrorNullArgument, std::move(args));
-    return field("AddMeters", std::move(args));
+        return reply("AddMeters", kAaxErrorNullArgument, args);
+    return field("AddMeters", args);
 }
 
 Result HostComponentDescriptor::keepProc(ProcessProcRecord proc, uint32_t* procId)

@@ -117,7 +117,7 @@ Result Controller::SetSignalLatency(int32_t samples) noexcept
 
 Result Controller::SetCycleCount(int32_t* properties, int32_t* counts, int32_t number) noexcept
 {
-    std::vector<Value> args{int64_t{number}};
+    std::vector<Arg> args{int64_t{number}};
     const bool readable = number <= 0 || (properties != nullptr && counts != nullptr);
     if (readable)
     {
@@ -127,7 +127,7 @@ Result Controller::SetCycleCount(int32_t* properties, int32_t* counts, int32_t n
             args.emplace_back(int64_t{counts[i]});
         }
     }
-    if (const Result r = enter("SetCycleCount", std::move(args)); r != kResultOk)
+    if (const Result r = enter("SetCycleCount", args); r != kResultOk)
         return r;
     if (number < 0)
         return hostresult::InvalidArgument;

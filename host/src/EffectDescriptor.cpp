@@ -32,12 +32,12 @@ Result HostEffectDescriptor::AddCategory(uint32_t category)
                    [&] { categories_.push_back(category); });
 }
 
-Result HostEffectDescriptor::other(const char* operation, std::vector<Value> args, const char* text)
+Result HostEffectDescriptor::other(const char* operation, std::initializer_list<Arg> args, const char* text)
 {
     if (const Result r = enter(operation, args, text); r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(effectMutex_);
-    others_.push_back(Entry{operation, std::move(args)});
+    others_.push_back(Entry{operation, toValues(args)});
     return kResultOk;
 }
 

@@ -171,10 +171,8 @@ bool HostObject::recording() const noexcept
     return recorder_ != nullptr && recorder_->enabled();
 }
 
-void HostObject::record(const char* operation, std::vector<Value> args) const
+void HostObject::keep(const char* operation, std::vector<Value> args) const
 {
-    if (!recording())
-        return;
     Call call;
     call.object = name_;
     call.address = this;
@@ -190,12 +188,6 @@ Result HostObject::answer(const char* operation, Result normal) const
         return normal;
     const auto found = forced_.find(std::string_view(operation));
     return found == forced_.end() ? normal : found->second;
-}
-
-Result HostObject::reply(const char* operation, Result normal, std::vector<Value> args) const
-{
-    record(operation, std::move(args));
-    return answer(operation, normal);
 }
 
 Result HostObject::queryEntry(const Uid& iid, void** out) noexcept

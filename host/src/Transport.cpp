@@ -22,8 +22,12 @@ Transport::Transport(std::shared_ptr<CallRecorder> recorder, double sampleRate, 
     : HostObjectOf(std::move(name), std::move(recorder))
 {
     static_assert(std::is_trivially_copyable_v<State>);
-    update([sampleRate](State& s)
-           { s.sampleRate = sampleRate > 0.0 && std::isfinite(sampleRate) ? sampleRate : 48000.0; });
+    update(
+        [sampleRate](State& s)
+        {
+            if (sampleRate > 0.0 && std::isfinite(sampleRate))
+                s.sampleRate = sampleRate;
+        });
 }
 
 Transport::State Transport::read() const noexcept
@@ -32,9 +36,9 @@ Transport::State Transport::read() const noexcept
     for (;;)
     {
         const uint64_t before = sequence_.load(std::memory_order_acquire);
+        // Acquire loads: the second look at the count comes after all of them.
         for (std::size_t i = 0; i < kWords; ++i)
-            words[i] = words_[i].load(std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_acquire);
+            words[i] = words_[i].load(std::memory_order_acquire);
         if ((before & 1u) == 0 && sequence_.load(std::memory_order_relaxed) == before)
             break;
     }
@@ -52,9 +56,9 @@ void Transport::update(Change&& change) noexcept
     std::memcpy(words, &written_, sizeof written_);
     const uint64_t s = sequence_.load(std::memory_order_relaxed);
     sequence_.store(s + 1, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
+    // Release stores: a reader that sees any of these words sees the odd count too.
     for (std::size_t i = 0; i < kWords; ++i)
-        words_[i].store(words[i], std::memory_order_relaxed);
+        words_[i].store(words[i], std::memory_order_release);
     sequence_.store(s + 2, std::memory_order_release);
 }
 
@@ -165,24 +169,18 @@ void Transport::setMetronome(int32_t enabled) noexcept
     update([enabled](State& s) { s.metronome = enabled; });
 }
 
-Result Transport::finish(const char* operation, std::initializer_list<Value> args) const
-{
-    if (!instrumented_.load(std::memory_order_relaxed))
-        return kResultOk;
-    return reply(operation, kResultOk, std::vector<Value>(args));
-}
-
 template <class... Required>
-Result Transport::begin(const char* operation, std::initializer_list<Value> args,
+Result Transport::begin(const char* operation, std::initializer_list<Arg> args,
                         const Required*... required) const
 {
-    const Result forced = finish(operation, args);
-    return forced != kResultOk ? forced : present(required...);
+    return instrumented_.load(std::memory_order_relaxed) ? enter(operation, args, required...)
+                                                         : present(required...);
 }
 
 // Each operation: a forced result (instrumented only) answers before anything
-// is written; a null output answers NullArgument and writes nothing; what is
-// written comes from one snapshot.
+// is written; a null output answers NullArgument and writes nothing (but
+// GetBarBeatPosition answers kAaxErrorUnimplemented first while the host has no
+// meter of its own); what is written comes from one snapshot.
 
 Result Transport::GetCurrentTempo(double* bpm) noexcept
 {

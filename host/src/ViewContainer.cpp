@@ -72,11 +72,11 @@ Result ViewContainer::mouse(const char* operation, const char* parameterId, uint
 Result ViewContainer::mouseMultiple(const char* operation, const char* const* parameterIds, uint32_t number,
                                     uint32_t modifiers)
 {
-    std::vector<Value> args{uint64_t{number}, uint64_t{modifiers}};
+    std::vector<Arg> args{uint64_t{number}, uint64_t{modifiers}};
     if (parameterIds != nullptr)
         for (uint32_t i = 0; i < number; ++i)
             args.push_back(textValue(parameterIds[i]));
-    const Result forced = reply(operation, kResultOk, std::move(args));
+    const Result forced = reply(operation, kResultOk, args);
     if (forced != kResultOk)
         return forced;
     return parameterIds != nullptr || number == 0 ? kResultOk : hostresult::NullArgument;

@@ -1,8 +1,10 @@
 // The host's audio cycle through the bundle, with every heap call and mutex lock of
-// the process counted around each call of the process procedure (process_counters.h).
+// the process counted around each call of the process procedure (process_counters.h),
+// and a host object's call that it does not record.
 #include "process_counters.h"
 
 #include "aaxhost/EffectInstance.h"
+#include "aaxhost/HostServices.h"
 #include "aaxhost/PluginSession.h"
 
 #include <gtest/gtest.h>
@@ -121,6 +123,20 @@ TEST(AudioPath, ProcessProcedureTakesNoLockButTheCallbackLock)
         ASSERT_EQ(c.firstMutex, callbackLock) << "block " << block;
         ASSERT_EQ(c.waits, 0u) << "block " << block;
     }
+}
+
+// A host object copies a call's arguments only while its recorder records: with
+// recording off, a trace allocates nothing, however long its text.
+TEST(AudioPath, AHostObjectThatRecordsNothingAllocatesNothing)
+{
+    auto recorder = std::make_shared<aaxhost::CallRecorder>();
+    recorder->setEnabled(false);
+    auto services = aaxhost::makeHost<aaxhost::HostServices>(nullptr, recorder);
+    tambrix::test::startCounting();
+    const aaxhost::Result result = services->Trace(1, "a text longer than any string holds in place");
+    const Counts counts = tambrix::test::stopCounting();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(counts.allocations, 0u);
 }
 
 } // namespace

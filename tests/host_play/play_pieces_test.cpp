@@ -63,12 +63,24 @@ TEST(Transport, ReportsTheBlockPositionAndMovesOnAtItsTempo)
     EXPECT_EQ(transport->GetCustomTickPosition(&ticks, 48000 + 24000), 0);
     EXPECT_EQ(ticks, 2880000);
 
-    // No meter of the host's own: no bar position; null outputs refused.
+    // No meter of the host's own (a denominator of 0 gives none): no bar position,
+    // beats of the default 4/4; null outputs refused.
     int32_t bars = -7, beats = -7;
     int64_t display = -7;
+    uint32_t perBeat = 0;
+    EXPECT_FALSE(transport->setHostMeter(3, 0));
     EXPECT_EQ(transport->GetBarBeatPosition(&bars, &beats, &display, 0), aaxhost::kAaxErrorUnimplemented);
     EXPECT_EQ(bars, -7);
+    EXPECT_EQ(transport->GetCurrentTicksPerBeat(&perBeat), 0);
+    EXPECT_EQ(perBeat, 960000u);
     EXPECT_EQ(transport->GetCurrentTempo(nullptr), aaxhost::hostresult::NullArgument);
+    // A beat shorter than a tick (a denominator above 3840000): 0 ticks a beat, no bar position.
+    ASSERT_TRUE(transport->setHostMeter(3, 4000000));
+    EXPECT_EQ(transport->GetCurrentTicksPerBeat(&perBeat), 0);
+    EXPECT_EQ(perBeat, 0u);
+    EXPECT_EQ(transport->GetBarBeatPosition(&bars, &beats, &display, 0),
+              aaxhost::hostresult::InvalidArgument);
+    EXPECT_EQ(bars, -7);
 }
 
 // The render core's simulated transport and the host's transport report the same

@@ -54,7 +54,7 @@ void TestGUI::SetThrowingOperation(std::string operation)
     ThrowingOperation() = std::move(operation);
 }
 
-void TestGUI::Record(const char* operation, std::vector<aaxhost::Value> args) const
+void TestGUI::Record(const char* operation, std::initializer_list<aaxhost::Arg> args) const
 {
     if (const auto& recorder = Recorder())
     {
@@ -62,7 +62,7 @@ void TestGUI::Record(const char* operation, std::vector<aaxhost::Value> args) co
         call.object = "TestGUI";
         call.address = this;
         call.operation = operation;
-        call.args = std::move(args);
+        call.args = aaxhost::toValues(args);
         recorder->record(std::move(call));
     }
 }

@@ -12,6 +12,7 @@
 
 #include "aaxhost/CallRecorder.h"
 
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -60,7 +61,7 @@ protected:
     void DeleteViewContainer() override;
 
 private:
-    void Record(const char* operation, std::vector<aaxhost::Value> args = {}) const;
+    void Record(const char* operation, std::initializer_list<aaxhost::Arg> args = {}) const;
     void ThrowIfAsked(const char* operation) const;
 
     tambrix::test::TestEffect* mEditor = nullptr;

@@ -4,6 +4,8 @@
 #include "aaxhost/EffectParameters.h"
 #include "aaxhost/MidiNode.h"
 
+#include "tambrix/render/HostTicks.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -37,7 +39,7 @@ public:
         int32_t inputChannels = 0;
         int32_t outputChannels = 0;
         int32_t maxBlock = 1024;
-        float sampleRate = 48000.0f;
+        float sampleRate = tambrix::render::defaultSampleRate;
     };
 
     // The component's native process procedure and fields; null with *error when

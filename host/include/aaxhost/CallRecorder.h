@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -23,15 +24,50 @@ using Bytes = std::vector<uint8_t>;
 using Value =
     std::variant<std::nullptr_t, bool, int64_t, uint64_t, double, std::string, Uid, const void*, Bytes>;
 
-// Builds a Value from a text that may be null.
-Value textValue(const char* text);
-// Builds a Value from `size` bytes at `data` (nullptr when data is null).
-Value bytesValue(const void* data, std::size_t size);
-// Builds a Value from an address (what it points to is not read).
-inline Value pointerValue(const void* pointer)
+// One argument as a call passes it, not yet copied: a text or a byte block is
+// only pointed at. The recording functions take these and copy them into Values
+// only while they record.
+struct TextArg
+{
+    const char* text; // may be null
+};
+struct BytesArg
+{
+    const void* data; // may be null
+    std::size_t size;
+};
+using Arg =
+    std::variant<std::nullptr_t, bool, int64_t, uint64_t, double, TextArg, Uid, const void*, BytesArg>;
+
+// A text that may be null, recorded as a copy (or nullptr).
+inline Arg textValue(const char* text)
+{
+    return TextArg{text};
+}
+// `size` bytes at `data`, recorded as a copy (nullptr when data is null).
+inline Arg bytesValue(const void* data, std::size_t size)
+{
+    return BytesArg{data, size};
+}
+// An address, recorded as it is (what it points to is not read).
+inline Arg pointerValue(const void* pointer)
 {
     return pointer;
 }
+
+// The recorded form of an argument: a text or a byte block copied now.
+Value toValue(const Arg& arg);
+// The same for a list of arguments (a braced list or a vector of Args).
+template <class List>
+std::vector<Value> toValues(const List& args)
+{
+    std::vector<Value> values;
+    values.reserve(args.size());
+    for (const Arg& arg : args)
+        values.push_back(toValue(arg));
+    return values;
+}
+
 // Text form of a value (identifiers by name when known, texts in quotes).
 std::string valueToString(const Value& value);
 

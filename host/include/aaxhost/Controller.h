@@ -5,6 +5,8 @@
 #include "aaxhost/HostUnknown.h"
 #include "aaxhost/PageTable.h"
 
+#include "tambrix/render/HostTicks.h"
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -138,7 +140,7 @@ private:
 
     mutable std::mutex stateMutex_;
     std::string effectId_;
-    float sampleRate_ = 48000.0f;
+    float sampleRate_ = tambrix::render::defaultSampleRate;
     int32_t inputStemFormat_ = 0x00010002;
     int32_t outputStemFormat_ = 0x00010002;
     int32_t signalLatency_ = 0;

@@ -11,6 +11,7 @@
 #include "aaxhost/DescriptionInterfaces.h"
 #include "aaxhost/HostObject.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -207,7 +208,7 @@ protected:
     void* findInterface(const Uid& iid) noexcept override;
 
 private:
-    Result field(const char* operation, std::vector<Value> args);
+    Result field(const char* operation, const std::vector<Arg>& args);
     // Gives `proc` the next identifier (also to *procId when not null) and keeps it.
     Result keepProc(ProcessProcRecord proc, uint32_t* procId);
     Result registerNative(NativeProcessProc processProc, HostPropertyMap* map, NativeInstanceInitProc init,
@@ -279,7 +280,7 @@ protected:
 
 private:
     // Records an operation kept among the others, with its arguments; `text` must not be null.
-    Result other(const char* operation, std::vector<Value> args, const char* text);
+    Result other(const char* operation, std::initializer_list<Arg> args, const char* text);
 
     mutable std::mutex effectMutex_;
     std::vector<std::string> names_;

@@ -27,11 +27,11 @@ namespace aaxhost
 class EffectInstance
 {
 public:
-    // By default stereo at 48 kHz: the instance `aaxhost describe` and a script play.
+    // By default stereo at the default sample rate: the instance `aaxhost describe` and a script play.
     struct Setup
     {
         int32_t channels = 2; // input and output channels of the component
-        double sampleRate = 48000.0;
+        double sampleRate = tambrix::render::defaultSampleRate;
         int32_t maxBlock = 1024; // the longest block runBlock() will be given
     };
 

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -87,24 +88,33 @@ protected:
     // Whether the object has a recorder and it is on; an object keeps records
     // of its own (packets, events, ...) only while this holds.
     bool recording() const noexcept;
-    // Records a call of `operation` with its arguments (copied now) while
-    // recording() holds. Running out of memory here throws std::bad_alloc: an
-    // operation that catches it answers the plug-in with an error, a noexcept one
-    // ends the process (the tools then say they ran out of memory).
-    void record(const char* operation, std::vector<Value> args = {}) const;
+    // Records a call of `operation` with its arguments (a braced list or a
+    // vector of Args) while recording() holds; only then are they copied, so an
+    // object that records nothing allocates nothing for it.
+    template <class List = std::initializer_list<Arg>>
+    void record(const char* operation, const List& args = {}) const
+    {
+        if (recording())
+            keep(operation, toValues(args));
+    }
     // `normal`, unless a result is forced for `operation`.
     Result answer(const char* operation, Result normal) const;
     // record() and answer() in one, for operations with nothing to do between.
-    Result reply(const char* operation, Result normal, std::vector<Value> args = {}) const;
+    template <class List = std::initializer_list<Arg>>
+    Result reply(const char* operation, Result normal, const List& args = {}) const
+    {
+        record(operation, args);
+        return answer(operation, normal);
+    }
 
     // For operations that answer a forced result before they read or change
     // anything: records the call and answers whether it goes on, that is its
     // forced result if any, else kAaxErrorNullArgument when one of `required`
     // is null, else kResultOk.
-    template <class... Required>
-    Result enter(const char* operation, std::vector<Value> args = {}, const Required*... required) const
+    template <class List = std::initializer_list<Arg>, class... Required>
+    Result enter(const char* operation, const List& args = {}, const Required*... required) const
     {
-        const Result forced = reply(operation, kResultOk, std::move(args));
+        const Result forced = reply(operation, kResultOk, args);
         return forced != kResultOk ? forced : present(required...);
     }
 
@@ -152,6 +162,8 @@ protected:
 
 private:
     bool recordReferenceCalls() const noexcept;
+    // Hands the call to the recorder.
+    void keep(const char* operation, std::vector<Value> args) const;
 
     std::string name_;
     std::shared_ptr<CallRecorder> recorder_;

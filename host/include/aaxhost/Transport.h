@@ -32,7 +32,9 @@ namespace aaxhost
 class Transport final : public HostObjectOf<AAX_IACFTransport_V2>
 {
 public:
-    explicit Transport(std::shared_ptr<CallRecorder> recorder, double sampleRate = 48000.0,
+    // At `sampleRate` when it is finite and > 0, else at the default rate.
+    explicit Transport(std::shared_ptr<CallRecorder> recorder,
+                       double sampleRate = tambrix::render::defaultSampleRate,
                        std::string name = "Transport");
 
     // --- where the transport is
@@ -45,8 +47,8 @@ public:
     int64_t ticksAt(int64_t sample) const noexcept;
 
     // --- the same, one value at a time
-    void setSampleRate(double rate); // ignored unless > 0
-    void setTempo(double bpm);       // ignored unless > 0; it holds from the anchor on
+    void setSampleRate(double rate); // ignored unless finite and > 0
+    void setTempo(double bpm);       // ignored unless finite and > 0; it holds from the anchor on
     // Plays, or stops, from the position at the current location (which becomes the anchor).
     void setPlaying(bool playing) noexcept;
     // Moves the location: playing, the position there follows from the anchor; stopped, it stays.
@@ -94,7 +96,7 @@ private:
     // Every value the transport answers with.
     struct State
     {
-        double sampleRate = 48000.0;
+        double sampleRate = tambrix::render::defaultSampleRate;
         tambrix::render::TransportAnchor anchor;
         int64_t location = 0;
         bool hostMeter = false;
@@ -119,11 +121,10 @@ private:
     void update(Change&& change) noexcept;
     static int64_t ticksAt(const State& state, int64_t sample) noexcept;
 
-    // When instrumented, records the call and answers a forced result, if any.
-    Result finish(const char* operation, std::initializer_list<Value> args) const;
-    // finish(), then kAaxErrorNullArgument when one of `required` is null.
+    // What every operation runs first: when instrumented, enter() (records the
+    // call, answers a forced result if any); otherwise only the null check.
     template <class... Required>
-    Result begin(const char* operation, std::initializer_list<Value> args, const Required*... required) const;
+    Result begin(const char* operation, std::initializer_list<Arg> args, const Required*... required) const;
 
     std::mutex writing_;                  // one writer at a time
     State written_;                       // the values as last written (under writing_)

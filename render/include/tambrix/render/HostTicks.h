@@ -13,6 +13,10 @@ namespace tambrix::render
 
 inline constexpr std::int64_t hostTicksPerQuarterNote = 960000;
 
+// The sample rate a render and every part of the host stand-in run at unless
+// told another.
+inline constexpr int defaultSampleRate = 48000;
+
 // Where a transport plays from: at quarter note `ppq` at sample location
 // `sample`, moving on from there at `bpm` while `playing`; stopped, it stays at
 // `ppq`.

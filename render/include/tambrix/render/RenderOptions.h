@@ -5,6 +5,7 @@
 // that drives the processor through a simulated host transport; the render tools
 // read them from their command line (tools/render-tool).
 
+#include "tambrix/render/HostTicks.h"
 #include "tambrix/text/Numbers.h"
 
 #include <cmath>
@@ -35,7 +36,7 @@ struct TimelineEvent
 struct RenderOptions
 {
     std::string out = "clock.wav";
-    int rate = 48000;
+    int rate = defaultSampleRate;
     int block = 512;
     int channels = 2;
     double bpm = 120.0;
