@@ -76,7 +76,9 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
         const auto ended = tambrix::test::run(prefix + "TAMBRIX_FAIL_ALLOCATION=" + std::to_string(n) + " " +
                                               program + " 2>&1 >/dev/null; echo \"exit $?\"");
         if (ended.out != early)
+        {
             ASSERT_EQ(ended.out, std::string(sweep.tool) + ": out of memory\nexit 1\n") << "allocation " << n;
+        }
         ASSERT_EQ(files(), "s.txt ") << "allocation " << n;
     }
     const auto past = tambrix::test::run(prefix + "TAMBRIX_FAIL_ALLOCATION=" + std::to_string(total + 1) +
@@ -85,8 +87,11 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
     std::filesystem::remove_all(dir);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, OutOfMemory, ::testing::ValuesIn(sweeps),
-                         [](const ::testing::TestParamInfo<Sweep>& info)
-                         { return std::string(info.param.name); });
+std::string sweepName(const ::testing::TestParamInfo<Sweep>& row)
+{
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, OutOfMemory, ::testing::ValuesIn(sweeps), sweepName);
 
 } // namespace
