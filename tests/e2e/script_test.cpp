@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -130,12 +129,13 @@ TEST(Script, AnswersEveryLineInOrder)
     const std::string readme = readFile(README_FILE);
     std::istringstream section(readme.substr(readme.find("### aaxhost\n")));
     std::set<std::string> documented;
-    const std::regex quoted("`([^`]+)`");
     for (std::string row; std::getline(section, row) && (documented.empty() || row[0] == '|');)
     {
         const std::string first = row.rfind("| `", 0) == 0 ? row.substr(0, row.find(" |", 1)) : "";
-        for (std::sregex_iterator m(first.begin(), first.end(), quoted), end; m != end; ++m)
-            documented.insert((*m)[1]);
+        // What stands between a backtick and the next one: every other piece of the cell.
+        std::istringstream pieces(first);
+        for (std::string piece; std::getline(pieces, piece, '`') && std::getline(pieces, piece, '`');)
+            documented.insert(piece);
     }
     const std::vector<std::string> usages = aaxhost::script::actionUsages();
     EXPECT_EQ(documented, std::set<std::string>(usages.begin(), usages.end()));
