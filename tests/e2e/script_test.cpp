@@ -17,7 +17,6 @@
 #include <cstring>
 #include <fstream>
 #include <limits>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -99,6 +98,8 @@ TEST(Script, AnswersEveryLineInOrder)
     // 4 blocks of 512 samples from position 0 at 120 bpm: onsets at 0, 1001, 2001 (sample 2048 ends the run).
     EXPECT_EQ(a[7].at("samples").get<int64_t>(), 2048);
     EXPECT_EQ(a[7].at("pulses").get<int64_t>(), 3);
+    // The loudest sample of channel 1: the pulse shape's highest point (0.99) at the pulse gain (0.95).
+    EXPECT_FLOAT_EQ(static_cast<float>(a[7].at("peak").get<double>()), 0.99f * 0.95f);
     // The first coefficients post the bypass value once, as a 4-byte float 0.
     ASSERT_EQ(a[8].at("packets").size(), 1u);
     EXPECT_EQ(a[8].at("packets")[0].at("port").get<int64_t>(), 3);
@@ -128,12 +129,13 @@ TEST(Script, AnswersEveryLineInOrder)
     const std::string readme = readFile(README_FILE);
     std::istringstream section(readme.substr(readme.find("### aaxhost\n")));
     std::set<std::string> documented;
-    const std::regex quoted("`([^`]+)`");
     for (std::string row; std::getline(section, row) && (documented.empty() || row[0] == '|');)
     {
         const std::string first = row.rfind("| `", 0) == 0 ? row.substr(0, row.find(" |", 1)) : "";
-        for (std::sregex_iterator m(first.begin(), first.end(), quoted), end; m != end; ++m)
-            documented.insert((*m)[1]);
+        // What stands between a backtick and the next one: every other piece of the cell.
+        std::istringstream pieces(first);
+        for (std::string piece; std::getline(pieces, piece, '`') && std::getline(pieces, piece, '`');)
+            documented.insert(piece);
     }
     const std::vector<std::string> usages = aaxhost::script::actionUsages();
     EXPECT_EQ(documented, std::set<std::string>(usages.begin(), usages.end()));
@@ -194,6 +196,7 @@ TEST(Script, RequestFromThePlugInSideComesBackAsAnUpdate)
     const auto a = runScript("param request 0 0.5\nparam get 0#c\nchanges\n");
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0].at("updates").get<int64_t>(), 1);
+    EXPECT_DOUBLE_EQ(a[0].at("value").get<double>(), 0.5);
     EXPECT_EQ(a[1].at("id"), "0"); // '#' starts a comment inside a word too
     EXPECT_DOUBLE_EQ(a[1].at("value").get<double>(), 0.5);
     EXPECT_EQ(a[2].at("changes").get<int64_t>(), 1);

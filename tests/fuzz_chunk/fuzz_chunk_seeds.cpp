@@ -66,7 +66,9 @@ int main(int argc, char** argv)
             folder, index++, 0x00,
             PayloadBuilder().marker().f("Gain", 0.5f).s("Count", 3).name('x', "On").r("Label", "").bytes()) &&
         ok;
-    ok = WriteSeed(folder, index++, 0x00, PayloadBuilder().marker().d("0", 0.2f).bytes()) && ok;
+    ok = WriteSeed(folder, index++, 0x00,
+                   PayloadBuilder().marker().d("0", static_cast<double>(0.2f)).bytes()) &&
+         ok;
     ok = WriteSeed(folder, index++, 0x00,
                    PayloadBuilder()
                        .marker()

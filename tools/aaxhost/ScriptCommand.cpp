@@ -19,6 +19,7 @@
 #include "tambrix/text/Numbers.h"
 #include "tambrix/text/Words.h"
 
+#include "tambrix/io/Input.h"
 #include "tambrix/io/Output.h"
 #include "tambrix/io/Tool.h"
 
@@ -45,7 +46,6 @@ constexpr std::size_t kMostWords = 5;
 // The script's instance: as an EffectInstance is by default, played in blocks of this length.
 const EffectInstance::Setup kSetup;
 constexpr int kBlock = 512;
-constexpr std::size_t kMaxChunkPayload = std::size_t{1} << 24;
 
 struct ScriptError
 {
@@ -85,7 +85,7 @@ std::vector<uint8_t> fromHex(std::string_view hex)
 {
     if (hex.size() % 2 != 0)
         fail("a hex payload must have an even number of digits");
-    if (hex.size() / 2 > kMaxChunkPayload)
+    if (hex.size() / 2 > tambrix::io::maxChunkPayload)
         fail("the payload is too large");
     auto bytes = tambrix::text::bytesFromHex(hex);
     if (!bytes)
@@ -373,7 +373,7 @@ private:
             a["result"] = r;
             return;
         }
-        if (size > kMaxChunkPayload)
+        if (size > tambrix::io::maxChunkPayload)
             fail("the plug-in announced " + std::to_string(size) + " bytes");
         ChunkRecord record(id, std::vector<uint8_t>(size, 0), 0);
         r = e.GetChunk(id, record.get());

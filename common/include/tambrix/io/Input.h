@@ -18,9 +18,12 @@
 namespace tambrix::io
 {
 
-// The longest line a tool reads, in bytes: room for a chunk of 16 MiB in hex,
-// with its words around it.
-inline constexpr std::size_t maxLineBytes = (std::size_t{1} << 25) + (std::size_t{1} << 16);
+// The largest chunk payload a script sends or takes, in bytes (16 MiB).
+inline constexpr std::size_t maxChunkPayload = std::size_t{1} << 24;
+
+// The longest line a tool reads, in bytes: room for the largest chunk payload in
+// hex (two digits a byte), with 64 KiB for its words around it.
+inline constexpr std::size_t maxLineBytes = 2 * maxChunkPayload + (std::size_t{1} << 16);
 
 // Which file a name or a stream is: its device and inode.
 struct FileId
