@@ -6,12 +6,6 @@ target_compile_options(tambrix_warnings INTERFACE
   -Wunused -Woverloaded-virtual -Wnull-dereference -Wdouble-promotion
   -Wformat=2 -Wimplicit-fallthrough -Werror)
 
-# GCC warns (-Wtsan) that ThreadSanitizer does not follow the fences of the host's
-# transport; in the ThreadSanitizer trees that one stays a warning, never an error.
-if(TAMBRIX_SANITIZE MATCHES "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-  target_compile_options(tambrix_warnings INTERFACE -Wno-error=tsan)
-endif()
-
 # tambrix_check_warnings(DIR [EXEMPT...]): every target of DIR and the folders below
 # it that compiles sources of its own links tambrix_warnings, but for the EXEMPT ones.
 function(tambrix_check_warnings dir)
