@@ -1,6 +1,5 @@
 #include "tambrix/io/Input.h"
 
-#include "tambrix/io/Tool.h"
 #include "tambrix/text/Words.h"
 
 #include <fcntl.h>
@@ -74,32 +73,11 @@ InputFile::~InputFile()
 bool InputFile::open(const std::string& path)
 {
     name_ = path == "-" ? "standard input" : text::printablePath(path);
-    const auto refuse = [this](const std::string& reason)
-    {
-        error_ = "cannot read " + quotedName() + ": " + reason;
-        return false;
-    };
-    if (path == "-")
-    {
-        if (standardInputWasClosed())
-            return refuse("it was closed");
-        buffer_.fd = STDIN_FILENO;
-        return true;
-    }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    struct stat status = {};
-    if (fd < 0 || ::fstat(fd, &status) != 0)
-    {
-        const int reason = errno;
-        if (fd >= 0)
-            ::close(fd);
-        return refuse(std::strerror(reason));
-    }
-    buffer_.fd = fd;
-    owned_ = true;
-    if (standardInputWasClosed() && fileIdOf(fd) == fileIdOf(STDIN_FILENO))
-        return refuse("it is standard input, which was closed");
-    return !S_ISDIR(status.st_mode) || refuse(std::strerror(EISDIR));
+    buffer_.fd = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    owned_ = path != "-" && buffer_.fd >= 0;
+    if (buffer_.fd < 0)
+        error_ = "cannot read " + quotedName() + ": " + std::strerror(errno);
+    return buffer_.fd >= 0;
 }
 
 std::string InputFile::quotedName() const

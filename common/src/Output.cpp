@@ -1,11 +1,11 @@
 #include "tambrix/io/Output.h"
 
 #include "Internal.h"
+#include "tambrix/io/Tool.h"
 #include "tambrix/text/Words.h"
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,15 +23,11 @@ namespace
 
 constexpr std::size_t kBufferBytes = std::size_t{1} << 16;
 
-// The named temporary file a signal must not leave behind: a process writes one
-// output at a time, and the handler reads only these.
+// The temporary file that a signal or running out of memory must not leave
+// behind: a process writes one output at a time, and the handlers read only these.
 int signalFolder = -1;
 char signalTemporary[NAME_MAX + 1];
 volatile std::sig_atomic_t signalTemporaryLive = 0;
-
-constexpr int kMaxSignal = NSIG;
-struct sigaction previousActions[kMaxSignal];
-bool watched[kMaxSignal];
 
 // Every signal whose default ends the process and that can be caught, but the two
 // the tools ignore (SIGPIPE and SIGXFSZ: a closed pipe and a file-size limit are
@@ -47,48 +43,32 @@ sigset_t endingSignals()
 }
 
 // Removes the temporary, then lets the signal end the process as it would have
-// without us: raised again with its own action back, it is delivered as the
-// handler returns (a fault too, before the faulting instruction runs again).
+// without us: raised again with its default action, it is delivered as the handler
+// returns (a fault too, before the faulting instruction runs again).
 extern "C" void removeTemporaryAndEnd(int signal)
 {
-    const int savedErrno = errno;
     removeTemporaryNow();
-    if (signal > 0 && signal < kMaxSignal)
-        sigaction(signal, &previousActions[signal], nullptr);
+    std::signal(signal, SIG_DFL);
     ::raise(signal);
-    errno = savedErrno;
 }
 
-// Only a signal that ends the process as things stand is watched: what is
-// ignored (nohup and the like) stays ignored, and a handler of someone else's
-// stays theirs.
-void watchTemporary(int folder, const std::string& name)
+// From the first temporary on, the ending signals that end the process as things
+// stand remove it first: what is ignored (nohup and the like) stays ignored, and a
+// handler of someone else's stays theirs.
+void watchSignals()
 {
-    signalFolder = folder;
-    std::memcpy(signalTemporary, name.c_str(), name.size() + 1);
-    signalTemporaryLive = 1;
+    static bool watching = false;
+    if (std::exchange(watching, true))
+        return;
     const sigset_t set = endingSignals();
-    for (int signal = 1; signal < kMaxSignal; ++signal)
-    {
-        struct sigaction now = {};
-        watched[signal] = sigismember(&set, signal) == 1 && sigaction(signal, nullptr, &now) == 0 &&
-                          (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_DFL;
-        if (!watched[signal])
-            continue;
-        previousActions[signal] = now;
-        std::signal(signal, removeTemporaryAndEnd);
-    }
+    for (int signal = 1; signal < NSIG; ++signal)
+        if (struct sigaction now = {}; sigismember(&set, signal) == 1 && sigaction(signal, nullptr, &now) == 0 &&
+                                       (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_DFL)
+            std::signal(signal, removeTemporaryAndEnd);
 }
 
-void unwatchTemporary()
-{
-    for (int signal = 1; signal < kMaxSignal; ++signal)
-        if (std::exchange(watched[signal], false))
-            sigaction(signal, &previousActions[signal], nullptr);
-    signalTemporaryLive = 0;
-}
-
-// Holds the ending signals back while it lives.
+// Holds the ending signals back while it lives: a temporary's name and the
+// handlers' note of it come and go together.
 class HeldSignals
 {
 public:
@@ -103,9 +83,55 @@ private:
     sigset_t before_;
 };
 
+// Notes the temporary for the handlers (`name` empty: none).
+void noteTemporary(int folder, const std::string& name)
+{
+    signalFolder = folder;
+    std::memcpy(signalTemporary, name.c_str(), name.size() + 1);
+    signalTemporaryLive = name.empty() ? 0 : 1;
+}
+
 std::string quoted(const std::string& path)
 {
     return path == "-" ? "standard output" : "'" + text::printablePath(path) + "'";
+}
+
+// The descriptor that `path` names as a shell takes /dev/stdout, /dev/fd/N or
+// /proc/self/fd/N, links to them included: an entry of this process's descriptor
+// folder, as the system resolves the folders on the way. -1 for any other path.
+int descriptorNamed(std::string path)
+{
+    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd";
+    for (int link = 0; link < 40; ++link)
+    {
+        const std::size_t slash = path.rfind('/');
+        const std::string name = path.substr(slash + 1);
+        const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        char* resolved = ::realpath(parent.c_str(), nullptr);
+        if (resolved == nullptr)
+            return -1;
+        const std::string folder = resolved;
+        std::free(resolved);
+        if (folder == own && !name.empty() && name.size() < 10 &&
+            name.find_first_not_of("0123456789") == std::string::npos)
+            return std::stoi(name);
+        char target[PATH_MAX];
+        const ssize_t length = ::readlink((folder + "/" + name).c_str(), target, sizeof target);
+        if (length <= 0 || length == sizeof target)
+            return -1;
+        path.assign(target, static_cast<std::size_t>(length));
+        if (path[0] != '/')
+            path = folder + "/" + path;
+    }
+    return -1;
+}
+
+std::string refusalOf(int fd, const std::vector<Input>& inputs, const std::string& named)
+{
+    for (const Input& input : inputs)
+        if (const std::optional<FileId> id = input.id(); id && id == fileIdOf(fd))
+            return named + " is " + input.named() + ": writing it would destroy it";
+    return {};
 }
 
 } // namespace
@@ -137,10 +163,7 @@ void removeTemporaryNow() noexcept
 
 std::string standardOutputRefusal(const std::vector<Input>& inputs)
 {
-    for (const Input& input : inputs)
-        if (const std::optional<FileId> id = input.id(); id && id == fileIdOf(STDOUT_FILENO))
-            return "standard output is " + input.named() + ": writing it would destroy it";
-    return {};
+    return refusalOf(STDOUT_FILENO, inputs, "standard output");
 }
 
 OutputFile::~OutputFile()
@@ -148,290 +171,180 @@ OutputFile::~OutputFile()
     discard();
 }
 
-bool OutputFile::fail(const std::string& text)
+bool OutputFile::refuse(const std::string& text)
 {
     error_ = text;
     discard();
     return false;
 }
 
-bool OutputFile::failWithErrno(const std::string& what)
-{
-    return fail(what + ": " + std::strerror(errno));
-}
-
 bool OutputFile::cannotWrite()
 {
-    return failWithErrno("cannot write " + quoted(path_));
-}
-
-bool OutputFile::inspect(const std::string& path, const std::vector<Input>& inputs)
-{
-    discard();
-    error_.clear();
-    path_ = path;
-    const auto asStandardOutput = [&]
-    {
-        standardOutput_ = true;
-        const std::string refusal = standardOutputRefusal(inputs);
-        return refusal.empty() || fail(refusal);
-    };
-    if (path == "-")
-        return asStandardOutput();
-    if (path.empty())
-        return fail("an output needs a file name");
-    if (path.back() == '/')
-        return fail(quoted(path) + " names a folder, not a file");
-
-    // What the path names: itself, or the file a symbolic link there leads to, which
-    // the system finds (with its protections against planted links).
-    std::string file = path;
-    struct stat named = {};
-    exists_ = ::lstat(path.c_str(), &named) == 0;
-    if (!exists_ && errno != ENOENT)
-        return cannotWrite();
-    const bool link = exists_ && S_ISLNK(named.st_mode);
-    if (exists_ && ::stat(path.c_str(), &existing_) != 0)
-        return link && errno == ENOENT ? fail(quoted(path) + " is a symbolic link to nothing")
-                                       : cannotWrite();
-    if (exists_)
-    {
-        const FileId id = FileId::of(existing_);
-        // Another name for standard output (/dev/stdout, /proc/self/fd/1, the file the
-        // shell opened, whatever it is): that stream, as it is open.
-        if (fileIdOf(STDOUT_FILENO) == id)
-            return asStandardOutput();
-        if (standardInputWasClosed() && fileIdOf(STDIN_FILENO) == id)
-            return fail(quoted(path) + " is standard input, which was closed");
-        if (S_ISDIR(existing_.st_mode))
-            return fail(quoted(path) + " is a directory");
-        if (S_ISSOCK(existing_.st_mode) || S_ISBLK(existing_.st_mode))
-            return fail(quoted(path) + (S_ISSOCK(existing_.st_mode) ? " is a socket" : " is a block device"));
-        for (const Input& input : inputs)
-            if (input.id() == id)
-                return fail(quoted(path) + " is " + input.named() + ": writing it would destroy it");
-        if (struct stat self = {}; ::stat("/proc/self/exe", &self) == 0 && FileId::of(self) == id)
-            return fail(quoted(path) + " is this tool's own program");
-        if (!S_ISREG(existing_.st_mode)) // a character device or a FIFO: that one, straight through
-        {
-            stream_ = true;
-            return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || cannotWrite();
-        }
-        // A link's text (a /proc link's too) is the file's path only while it names
-        // that same file: a file that has no name left is not written.
-        if (link)
-        {
-            char* resolved = ::realpath(path.c_str(), nullptr);
-            struct stat there = {};
-            const bool same = resolved != nullptr && ::stat(resolved, &there) == 0 && FileId::of(there) == id;
-            if (resolved != nullptr)
-                file = resolved;
-            std::free(resolved);
-            if (resolved == nullptr && errno != ENOENT)
-                return failWithErrno("cannot follow " + quoted(path));
-            if (!same)
-                return fail(quoted(path) + " leads to a file that has no name left");
-        }
-    }
-
-    // The folder the file is written in, held open: every name below is relative to it.
-    const std::size_t slash = file.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-    name_ = file.substr(slash + 1);
-    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-    struct stat place = {};
-    if (folder_ < 0 || ::fstat(folder_, &place) != 0)
-        return errno == ENOENT ? fail("cannot write " + quoted(path) + ": its folder does not exist")
-                               : cannotWrite();
-    if (place.st_nlink == 0)
-        return fail("cannot write " + quoted(path) + ": " +
-                    (slash == std::string::npos ? "the current folder is gone" : "its folder is gone"));
-    if (::faccessat(folder_, ".", W_OK | X_OK, AT_EACCESS) != 0 ||
-        (exists_ && ::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS) != 0))
-        return cannotWrite();
-    // In a sticky folder only the file's owner, the folder's owner and root may replace it.
-    const uid_t user = ::geteuid();
-    if (exists_ && (place.st_mode & S_ISVTX) != 0 && user != 0 && user != existing_.st_uid &&
-        user != place.st_uid)
-    {
-        errno = EPERM;
-        return failWithErrno("cannot replace " + quoted(path));
-    }
-    return true;
-}
-
-bool OutputFile::check(const std::string& path, const std::vector<Input>& inputs)
-{
-    const bool usable = inspect(path, inputs);
-    discard();
-    return usable;
+    const int reason = errno;
+    if (reason == EMFILE || reason == ENFILE || reason == ENOMEM || reason == ENOSPC)
+        status_ = exitFailure; // the system ran out: not the caller's doing
+    return refuse("cannot write " + quoted(path_) + ": " + std::strerror(reason));
 }
 
 bool OutputFile::open(const std::string& path, const std::vector<Input>& inputs)
 {
-    if (!inspect(path, inputs))
-        return false;
-    if (standardOutput_)
-    {
-        fd_ = STDOUT_FILENO;
-        return true;
-    }
-    if (stream_)
-    {
-        // The one the check found: a file that took its place meanwhile is not written.
-        struct stat now = {};
-        fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd_ >= 0 && (::fstat(fd_, &now) != 0 || !(FileId::of(now) == FileId::of(existing_))))
-            return fail(quoted(path) + " changed while it was opened; it was left alone");
+    discard();
+    path_ = path;
+    status_ = exitUsage;
+    int fd = path == "-" ? STDOUT_FILENO : descriptorNamed(path);
+    struct stat file = {};
+    const bool exists = ::stat(path.c_str(), &file) == 0;
+    if (fd < 0 && exists && fileIdOf(STDOUT_FILENO) == FileId::of(file))
+        fd = STDOUT_FILENO; // standard output by another name
+    // The tools open every descriptor of their own close-on-exec: one without it is
+    // a stream the tool was started with.
+    if (const int flags = fd >= 0 ? ::fcntl(fd, F_GETFD) : -1; flags >= 0 && (flags & FD_CLOEXEC) == 0)
+        return openDescriptor(fd, inputs);
+    if (!exists && errno != ENOENT)
+        return cannotWrite();
+    struct stat named = {};
+    if (!exists && ::lstat(path.c_str(), &named) == 0)
+        return refuse(quoted(path) + " is a symbolic link to nothing");
+    if (!exists)
+        return createTemporary(path, 0666);
+    for (const Input& input : inputs)
+        if (input.id() == FileId::of(file))
+            return refuse(quoted(path) + " is " + input.named() + ": writing it would destroy it");
+    if (S_ISBLK(file.st_mode))
+        return refuse(quoted(path) + " is a block device");
+    if (S_ISFIFO(file.st_mode))
+        return fifo_ = true;
+    // The system answers for the file as it is opened: a directory, a file the caller
+    // may not write, a read-only file system, a running program, an immutable file.
+    // A character device is written as it is opened.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0 || S_ISCHR(file.st_mode))
         return fd_ >= 0 || cannotWrite();
-    }
-    // A file that replaces one is only its caller's until it is complete.
-    return openTemporary(exists_ ? 0600 : 0666);
+    ::close(std::exchange(fd_, -1));
+    // Through a link (a /proc link too), the file is replaced where it is, as long
+    // as it has a name there.
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    const std::string target = resolved != nullptr ? resolved : "";
+    std::free(resolved);
+    struct stat there = {};
+    if (target.empty() || ::stat(target.c_str(), &there) != 0 || !(FileId::of(there) == FileId::of(file)))
+        return refuse(quoted(path) + " leads to a file that has no name left");
+    existing_ = file;
+    replacing_ = true;
+    return createTemporary(target, 0600);
 }
 
-bool OutputFile::openTemporary(mode_t mode)
+bool OutputFile::openDescriptor(int fd, const std::vector<Input>& inputs)
 {
-    // A file without a name, given one by its descriptor only once it is complete:
-    // nothing to leave behind, however the run ends. The system lets root do that,
-    // and since Linux 6.10 whoever opened the file; it tells by answering a link to
-    // "." with EEXIST. Elsewhere the temporary has a name from the start.
-    mode_ = mode;
-    fd_ = ::openat(folder_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    unnamed_ = fd_ >= 0 && ::linkat(fd_, "", folder_, ".", AT_EMPTY_PATH) != 0 && errno == EEXIST;
-    if (fd_ >= 0 && !unnamed_)
-    {
-        ::close(fd_);
-        fd_ = -1;
-    }
-    return unnamed_ || nameTemporary() || cannotWrite();
+    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+        return refuse(quoted(path_) + " is not open for writing");
+    if (const std::string refusal = refusalOf(fd, inputs, quoted(path_)); !refusal.empty())
+        return refuse(refusal);
+    fd_ = fd;
+    descriptor_ = true;
+    return true;
 }
 
-// Gives the temporary a unique name in the target's folder: links the unnamed one
-// there (its caller holds the signals until the name is gone again), or creates a
-// named one, watched from the moment its name exists.
-bool OutputFile::nameTemporary()
+// A temporary of a unique name beside `file`, created exclusively and removed on a
+// failure or a signal that ends the run; a file it replaces is its owner's only until
+// it is complete.
+bool OutputFile::createTemporary(const std::string& file, mode_t mode)
 {
+    const std::size_t slash = file.rfind('/');
+    name_ = file.substr(slash + 1);
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+    folder_ = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    struct stat place = {};
+    if (folder_ < 0 || ::fstat(folder_, &place) != 0)
+        return cannotWrite();
+    // In a sticky folder only the file's owner, the folder's owner and root may
+    // replace it, which nothing but the final rename would tell.
+    const uid_t user = ::geteuid();
+    if (replacing_ && (place.st_mode & S_ISVTX) != 0 && user != 0 && user != existing_.st_uid &&
+        user != place.st_uid)
+        return refuse("cannot replace " + quoted(path_) + ": " + std::strerror(EPERM));
     static std::mt19937_64 engine{std::random_device{}()};
-    const char* const letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const HeldSignals held;
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         std::string name = "." + name_.substr(0, 64) + ".";
         for (int i = 0; i < 8; ++i)
-            name += letters[engine() % 62];
-        const bool made =
-            unnamed_ ? ::linkat(fd_, "", folder_, name.c_str(), AT_EMPTY_PATH) == 0
-                     : (fd_ = ::openat(folder_, name.c_str(),
-                                       O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode_)) >= 0;
-        if (made)
+            name += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"[engine() % 62];
+        fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd_ >= 0)
         {
             temporary_ = name;
-            if (!unnamed_)
-                watchTemporary(folder_, temporary_);
+            watchSignals();
+            noteTemporary(folder_, temporary_);
             return true;
         }
         if (errno != EEXIST)
-            return false;
+            break;
     }
-    return false;
+    return cannotWrite();
 }
 
-bool OutputFile::flushBuffer()
+bool OutputFile::send(const char* data, std::size_t size)
 {
-    const bool written = writeAll(fd_, buffer_.data(), buffer_.size());
+    if (fifo_ && fd_ < 0 && (fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0)
+        return cannotWrite();
+    return writeAll(fd_, data, size) || cannotWrite();
+}
+
+bool OutputFile::flush()
+{
+    const bool sent = send(buffer_.data(), buffer_.size());
     buffer_.clear();
-    return written || cannotWrite();
+    return sent;
 }
 
 bool OutputFile::write(const void* data, std::size_t size)
 {
-    if (fd_ < 0)
-        return fail("no output is open");
     const char* bytes = static_cast<const char*>(data);
-    if (buffer_.size() + size > kBufferBytes && !flushBuffer())
+    if (buffer_.size() + size > kBufferBytes && !flush())
         return false;
     if (size >= kBufferBytes)
-        return writeAll(fd_, bytes, size) || cannotWrite();
+        return send(bytes, size);
     buffer_.insert(buffer_.end(), bytes, bytes + size);
     return true;
 }
 
 bool OutputFile::commit()
 {
-    if (fd_ < 0)
-        return fail("no output is open");
-    if (!flushBuffer())
+    if (!flush())
         return false;
-    if (standardOutput_)
-    {
-        fd_ = -1; // closed with the rest of standard output
-        return true;
-    }
+    if (descriptor_)
+        return true; // left open, as it was given
     // Complete, a file that replaces one takes what that one had: its permissions (but
     // for set-user-ID and set-group-ID) and, for root, its owner.
-    if (!stream_ && exists_ &&
-        (::fchmod(fd_, existing_.st_mode & 01777) != 0 ||
-         (::geteuid() == 0 && ::fchown(fd_, existing_.st_uid, existing_.st_gid) != 0)))
-        return failWithErrno("cannot give " + quoted(path_) + " the permissions it had");
-    if (!stream_ && ::fsync(fd_) != 0)
+    if (replacing_ && (::fchmod(fd_, existing_.st_mode & 01777) != 0 ||
+                       (::geteuid() == 0 && ::fchown(fd_, existing_.st_uid, existing_.st_gid) != 0)))
+        return refuse("cannot give " + quoted(path_) + " the permissions it had: " + std::strerror(errno));
+    if ((!temporary_.empty() && ::fsync(fd_) != 0) || ::close(std::exchange(fd_, -1)) != 0)
         return cannotWrite();
-    // A device or a named temporary is closed, and its errors heard, before anything
-    // is replaced; an unnamed one needs its descriptor to be given a name (and,
-    // synced, has nothing left for a close to lose).
-    if (!unnamed_ && ::close(std::exchange(fd_, -1)) != 0)
-        return cannotWrite();
-    if (!stream_ && !putInPlace())
-        return false;
+    if (!temporary_.empty())
+    {
+        const HeldSignals held; // the handlers never remove a name that is no longer ours
+        if (::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) != 0)
+            return refuse("cannot put " + quoted(path_) + " in place: " + std::strerror(errno));
+        noteTemporary(-1, {});
+        temporary_.clear();
+    }
     discard();
-    return true;
-}
-
-bool OutputFile::putInPlace()
-{
-    // Where nothing is, the new file must not replace whatever appears meanwhile; a
-    // regular file there (from the start or since) is replaced as a whole, if it may be.
-    const HeldSignals held;
-    bool placed = temporary_.empty() ? ::linkat(fd_, "", folder_, name_.c_str(), AT_EMPTY_PATH) == 0
-                                     : ::renameat2(folder_, temporary_.c_str(), folder_, name_.c_str(),
-                                                   RENAME_NOREPLACE) == 0;
-    // A file system without RENAME_NOREPLACE: a link never replaces anything either.
-    if (!placed && errno == EINVAL && !temporary_.empty() &&
-        ::linkat(folder_, temporary_.c_str(), folder_, name_.c_str(), 0) == 0)
-    {
-        ::unlinkat(folder_, temporary_.c_str(), 0); // in place either way
-        placed = true;
-    }
-    if (!placed && errno == EEXIST)
-    {
-        struct stat now = {};
-        if (::fstatat(folder_, name_.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(now.st_mode))
-            return fail(quoted(path_) + " is no longer a regular file; it was left alone");
-        if (::faccessat(folder_, name_.c_str(), W_OK, AT_EACCESS | AT_SYMLINK_NOFOLLOW) != 0)
-            return cannotWrite();
-        placed = (!temporary_.empty() || nameTemporary()) &&
-                 ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0;
-    }
-    if (!placed)
-        return failWithErrno("cannot put " + quoted(path_) + " in place");
-    unwatchTemporary(); // signals are held: the name is no longer ours
-    temporary_.clear();
-    unnamed_ = false;
     return true;
 }
 
 void OutputFile::discard()
 {
-    if (fd_ >= 0 && !standardOutput_)
+    if (fd_ >= 0 && !descriptor_)
         ::close(fd_);
     fd_ = -1;
-    standardOutput_ = false;
-    stream_ = false;
-    unnamed_ = false; // an unnamed file is gone with its last descriptor
+    descriptor_ = fifo_ = replacing_ = false;
     if (!temporary_.empty())
     {
-        const HeldSignals held; // the handler never removes a name that is no longer ours
+        const HeldSignals held;
         ::unlinkat(folder_, temporary_.c_str(), 0);
-        unwatchTemporary();
+        noteTemporary(-1, {});
         temporary_.clear();
     }
     if (folder_ >= 0)

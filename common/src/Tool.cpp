@@ -23,7 +23,6 @@ namespace
 
 std::string nameOfTool;
 
-bool inputWasClosed = false;
 
 // "NAME: out of memory", made before memory runs out.
 char outOfMemoryLine[256];
@@ -120,11 +119,6 @@ void requireRoomForTheEditor()
     ::munmap(probe, room);
 }
 
-bool standardInputWasClosed()
-{
-    return inputWasClosed;
-}
-
 bool isHelp(const std::string& arg)
 {
     return arg == "-h" || arg == "--help";
@@ -144,11 +138,11 @@ int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc,
     {
         if (::fcntl(fd, F_GETFD) >= 0)
             continue;
-        inputWasClosed = inputWasClosed || fd == STDIN_FILENO;
         outputClosed = outputClosed || fd == STDOUT_FILENO;
-        // Held on the root folder, read-only: every read and write fails, and no file
-        // the tool opens takes the stream's place.
-        if (::open("/", O_RDONLY | O_DIRECTORY) != fd)
+        // Held on the root folder, for no reading or writing: every read and write
+        // fails (EBADF, as on a closed stream), and no file the tool opens takes the
+        // stream's place.
+        if (::open("/", O_PATH) != fd)
             return exitUsage;
     }
     if (outputClosed || (::fcntl(STDOUT_FILENO, F_GETFL) & O_ACCMODE) == O_RDONLY)

@@ -8,6 +8,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -25,8 +26,7 @@ struct Row
     const char* name;
     const char* setup;   // shell commands run first in an empty folder
     const char* command; // $RENDER, $AAXHOST, $SNAPSHOT, $BUNDLE and $BINARY name the tools and the bundle,
-                         // $OOM a plug-in that runs out of memory as it registers;
-                         // LD_PRELOAD="$NAMED" hides unnamed files from a tool
+                         // $OOM a plug-in that runs out of memory as it registers
     int exitCode;
     const char* message; // a part of what it writes to standard error
     const char* after;   // a shell command whose (short) output shows what the folder holds then
@@ -37,8 +37,8 @@ struct Row
 };
 
 const Row rows[] = {
-    {"a directory", "mkdir out", "$RENDER --seconds 3000 --channels 4 --out out", 2, "'out' is a directory",
-     "ls -A", "out\n"},
+    {"a directory", "mkdir out", "$RENDER --seconds 3000 --channels 4 --out out", 2,
+     "cannot write 'out': Is a directory", "ls -A", "out\n"},
     {"a FIFO, written straight through", "mkfifo out; (wc -c < out > count &) >/dev/null 2>&1",
      "$RENDER --seconds 0.01 --channels 1 --out out >/dev/null; sleep 0.2", 0, "", "test -p out && cat count",
      "1978\n"},
@@ -61,17 +61,35 @@ const Row rows[] = {
      "$AAXHOST render plugin.so --out link.so", 2, "'link.so' is the plug-in's binary",
      "cmp -s plugin.so \"$BINARY\" && ls -A", "link.so\nplugin.so\n"},
     {"a missing folder, found before the bundle is loaded", "",
-     "$AAXHOST render /nonexistent.aaxplugin --out missing/out.wav", 2, "its folder does not exist", "ls -A",
-     ""},
+     "$AAXHOST render /nonexistent.aaxplugin --out missing/out.wav", 2,
+     "cannot write 'missing/out.wav': No such file or directory", "ls -A", ""},
     {"a missing folder, found before the snapshot paints", "", "ulimit -n 8; $SNAPSHOT --out missing/s.png",
-     2, "its folder does not exist", "ls -A", "", false, true},
+     2, "No such file or directory", "ls -A", "", false, true},
+    {"a folder of the kernel's, found before the snapshot paints", "",
+     "ulimit -n 8; $SNAPSHOT --out /dev/pts/s.png", 2, "cannot write '/dev/pts/s.png'", "ls -A", "", false,
+     true},
+    {"a folder of the kernel's, found before the render", "", "$RENDER --seconds 3000 --out /proc/x.wav", 2,
+     "cannot write '/proc/x.wav'", "ls -A", ""},
     {"the current folder deleted", "mkdir gone", "cd gone && rmdir ../gone && $RENDER --seconds 0.01", 2,
-     "'clock.wav': the current folder is gone", "ls -A", ""},
-    {"a file that has no name left, named by its descriptor", "",
+     "cannot write 'clock.wav': No such file or directory", "ls -A", ""},
+    // A descriptor the tool was started with is written through, as it is open.
+    {"a file that has no name left, written through the descriptor that names it", "",
      "echo keep > x; exec 3<>x; rm x; echo other > 'x (deleted)'; $RENDER --seconds 0.01 --out "
-     "/proc/self/fd/3",
-     2, "'/proc/self/fd/3' leads to a file that has no name left", "ls -A; cat 'x (deleted)'",
-     "x (deleted)\nother\n"},
+     "/proc/self/fd/3 >/dev/null && head -c 4 /proc/self/fd/3 > got",
+     0, "", "cat got; echo; ls -A; cat 'x (deleted)'", "RIFF\ngot\nx (deleted)\nother\n"},
+    {"standard error appended to, as it is open", "printf 'earlier log\\n' > err.log",
+     "$RENDER --seconds 0.01 --out /dev/stderr >/dev/null 2>>err.log", 0, "",
+     "head -c 16 err.log; echo; wc -c < err.log", "earlier log\nRIFF\n3910\n"},
+    {"a descriptor appended to, through a link to it", "echo log > f; ln -s /dev/fd/3 l",
+     "exec 3>>f; $AAXHOST render \"$BUNDLE\" --seconds 0.01 --out l >/dev/null", 0, "",
+     "head -c 8 f; echo; wc -c < f", "log\nRIFF\n3902\n"},
+    {"a descriptor open only for reading", "echo keep > f", "$RENDER --seconds 3000 --out /dev/fd/3 3<f", 2,
+     "'/dev/fd/3' is not open for writing", "cat f", "keep\n"},
+    {"a descriptor that is the timeline file", "echo '0 stop' > t.txt",
+     "$RENDER --timeline t.txt --out /proc/self/fd/3 3>>t.txt", 2, "'/proc/self/fd/3' is the timeline file",
+     "cat t.txt", "0 stop\n"},
+    {"a descriptor that is not open", "", "$RENDER --seconds 3000 --out /dev/fd/7", 2,
+     "cannot write '/dev/fd/7'", "ls -A", ""},
     {"a file that has no name left, through a link to its descriptor", "",
      "echo keep > x; exec 3<>x; rm x; ln -s /proc/$$/fd/3 l; $SNAPSHOT --out l", 2, "has no name left",
      "ls -A", "l\n"},
@@ -89,7 +107,8 @@ const Row rows[] = {
      "chmod 711 ..; chmod 1777 .; echo old > f.wav; chmod 666 f.wav",
      "setpriv --reuid=65534 --regid=65534 --clear-groups $RENDER --seconds 0.01 --out f.wav", 2,
      "cannot replace 'f.wav': Operation not permitted", "cat f.wav", "old\n", true},
-    {"too few descriptors is a failure while running", "", "ulimit -n 5; $RENDER --out o.wav", 1,
+    {"too few descriptors is a failure while running", "",
+     "exec 3</dev/null 4>&- 5>&- 6>&- 7>&- 8>&- 9>&-; ulimit -n 5; $RENDER --out o.wav", 1,
      "Too many open files", "ls -A", "", false, true},
     {"memory run out inside the plug-in, the answers before kept",
      "{ echo live; printf 'param parse 0 '; head -c 30000000 /dev/zero | tr '\\0' a; echo; } > big.txt",
@@ -98,8 +117,8 @@ const Row rows[] = {
      false, true},
     {"a timeline's name shown once escaped", "printf '0 bogus\\n' > 'a\\b.txt'",
      "$RENDER --timeline 'a\\b.txt'", 2, "a\\\\b.txt:1: unknown event 'bogus'", "ls -A", "a\\b.txt\n"},
-    {"a named temporary is its owner's only until it is complete", "echo old > o.wav; chmod 644 o.wav",
-     "LD_PRELOAD=\"$NAMED\" $RENDER --rate 1000 --block 1 --channels 1 --seconds 86400 --out o.wav & pid=$!; "
+    {"a temporary is its owner's only until it is complete", "echo old > o.wav; chmod 644 o.wav",
+     "$RENDER --rate 1000 --block 1 --channels 1 --seconds 86400 --out o.wav & pid=$!; "
      "writing $pid; stat -c %a .o.wav.* > mode; kill -TERM $pid; wait $pid",
      128 + 15, "", "cat mode o.wav", "600\nold\n", false, true},
     {"the framework's settings child writes nothing where the environment points",
@@ -108,26 +127,21 @@ const Row rows[] = {
     {"an endless timeline of events", "", "yes '0 stop' | $RENDER --timeline - --out o.wav", 2,
      "standard input:4194305: more than 4194304 events before the render's end", "ls -A", ""},
     {"the tool's own program", "cp \"$RENDER\" tr", "./tr --seconds 0.01 --out /proc/self/exe", 2,
-     "'/proc/self/exe' is this tool's own program", "cmp tr \"$RENDER\" && ls -A", "tr\n"},
+     "cannot write '/proc/self/exe': Text file busy", "cmp tr \"$RENDER\" && ls -A", "tr\n"},
     {"a WAV file too long is a usage error", "", "$RENDER --seconds 86400 --channels 64", 2,
      "do not fit a WAV file; render fewer seconds\ntry 'tambrix-render --help'", "ls -A", ""},
     {"a render killed halfway", "echo old > out.wav",
      "$RENDER --rate 1000 --block 1 --channels 1 --seconds 86400 --out out.wav & pid=$!; writing $pid;"
      " kill -TERM $pid; wait $pid",
      128 + 15, "", "head -c 3 out.wav; ls -A", "oldout.wav\n"},
-    {"a render killed by SIGKILL", "echo old > out.wav",
+    {"a render killed by SIGKILL leaves its temporary, and what was there", "echo old > out.wav",
      "$RENDER --rate 1000 --block 1 --channels 1 --seconds 86400 --out out.wav & pid=$!; writing $pid;"
      " kill -KILL $pid; wait $pid",
-     128 + 9, "", "head -c 3 out.wav; ls -A", "oldout.wav\n"},
-    // Where the file system has no unnamed files, the temporary has a name until it is in place.
-    {"a named temporary, removed when the render is killed", "echo old > out.wav",
-     "LD_PRELOAD=\"$NAMED\" $RENDER --rate 1000 --block 1 --channels 1 --seconds 86400 --out out.wav & "
-     "pid=$!; "
-     "writing $pid; kill -HUP $pid; wait $pid",
-     128 + 1, "", "head -c 3 out.wav; ls -A", "oldout.wav\n", false, true},
-    {"a named temporary, removed when a write fails", "echo old > out.wav",
-     "ulimit -f 8; LD_PRELOAD=\"$NAMED\" $RENDER --seconds 1 --out out.wav", 1, "File too large",
-     "head -c 3 out.wav; ls -A", "oldout.wav\n", false, true},
+     128 + 9, "", "head -c 3 out.wav; ls -A | sed 's/[.]out[.]wav[.]........$/TEMPORARY/'",
+     "oldTEMPORARY\nout.wav\n"},
+    {"a temporary, removed when a write fails", "echo old > out.wav",
+     "ulimit -f 8; $RENDER --seconds 1 --out out.wav", 1, "File too large", "head -c 3 out.wav; ls -A",
+     "oldout.wav\n", false, true},
     {"two renders to one file", "",
      "$RENDER --seconds 1 --out out.wav >/dev/null & $RENDER --seconds 1 --out out.wav >/dev/null; wait", 0,
      "", "stat -c %s out.wav; ls -A", "384058\nout.wav\n"},
@@ -135,7 +149,7 @@ const Row rows[] = {
      ""},
     {"the snapshot, to no name", "", "$SNAPSHOT --out ''", 2, "needs a file name", "ls -A; echo here",
      "here\n"},
-    {"the snapshot, to a directory", "mkdir out", "$SNAPSHOT --out out", 2, "'out' is a directory", "ls -A",
+    {"the snapshot, to a directory", "mkdir out", "$SNAPSHOT --out out", 2, "Is a directory", "ls -A",
      "out\n"},
     {"render, standard output full", "", "$RENDER --seconds 0.01 --out out.wav > /dev/full", 1,
      "tambrix-render: cannot write standard output", "ls -A", "out.wav\n"},
@@ -168,10 +182,10 @@ const Row rows[] = {
     {"standard output closed at start", "echo old > out.wav", "$RENDER --out out.wav >&-", 2,
      "tambrix-render: standard output is closed", "cat out.wav", "old\n"},
     {"a closed standard input is no script", "", "$AAXHOST script \"$BUNDLE\" - <&-", 2,
-     "cannot read standard input: it was closed", "ls -A", ""},
+     "cannot read standard input: a read error cut it short: Bad file descriptor", "ls -A", ""},
     {"a closed standard input is no timeline by another name either", "",
-     "$RENDER --timeline /dev/stdin --out o.wav <&-", 2, "it is standard input, which was closed", "ls -A",
-     ""},
+     "$RENDER --timeline /dev/stdin --out o.wav <&-", 2,
+     "cannot read '/dev/stdin': a read error cut it short", "ls -A", ""},
     {"/dev/stdout when standard output is a socket", "",
      "python3 -c 'import os, socket, sys; a, b = socket.socketpair(); os.dup2(a.fileno(), 1); "
      "os.set_inheritable(b.fileno(), True); os.execv(sys.argv[1], sys.argv[1:])' "
@@ -218,46 +232,67 @@ const Row rows[] = {
     {"a FIFO nobody reads, and a channel count the bundle has no component for", "mkfifo f",
      "timeout 20 $AAXHOST render \"$BUNDLE\" --channels 9 --out f", 2, "no component for 9 channels", "ls -A",
      "f\n"},
+    {"a bind mount in the output's place fails as the file is put in place, and keeps what was there",
+     "echo src > src.wav; echo old > mp.wav",
+     "unshare -m sh -c 'mount --bind src.wav mp.wav && $RENDER --seconds 0.01 --out mp.wav >/dev/null'", 1,
+     "cannot put 'mp.wav' in place: Device or resource busy", "cat mp.wav src.wav; ls -A",
+     "old\nsrc\nmp.wav\nsrc.wav\n", true, false, true},
     {"a replaced file keeps its permissions but set-user-ID", "echo old > out.wav; chmod 7750 out.wav",
      "$RENDER --seconds 0.01 --out out.wav > /dev/null", 0, "", "stat -c %a out.wav", "1750\n"},
 };
 
-TEST(OutputSafety, EachToolWritesOnlyTheRegularFileItWasAskedFor)
+class OutputSafety : public ::testing::TestWithParam<Row>
 {
+};
+
+TEST_P(OutputSafety, Row)
+{
+    const Row& row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "needs root";
+    if (row.unsanitized && kSanitized)
+        GTEST_SKIP() << "a limit the sanitizer's own needs would break";
+    if (row.needsMounts && tambrix::test::run("unshare -m true 2>/dev/null").exitCode != 0)
+        GTEST_SKIP() << "needs a mount namespace of its own, which the system refuses";
     const auto quoted = [](const std::string& text)
     {
         return tambrix::test::quoted(text);
     };
-    std::string base = ::testing::TempDir() + "output_safety_XXXXXX";
-    ASSERT_NE(::mkdtemp(base.data()), nullptr);
-    const std::string tools =
+    std::string dir = ::testing::TempDir() + "output_safety_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const std::string errors = dir + ".err";
+    const std::string in =
         "export RENDER=" + quoted(TAMBRIX_RENDER_EXECUTABLE) + " AAXHOST=" + quoted(AAXHOST_EXECUTABLE) +
         " SNAPSHOT=" + quoted(TAMBRIX_SNAPSHOT_EXECUTABLE) + " BUNDLE=" + quoted(TAMBRIX_BUNDLE) +
-        " BINARY=" + quoted(TAMBRIX_BUNDLE_BINARY) + " NAMED=" + quoted(NO_UNNAMED_FILES) +
-        " OOM=" + quoted(FAKE_OUT_OF_MEMORY) +
-        // `writing PID` waits until the render PID has its output (named or not) open in this folder.
+        " BINARY=" + quoted(TAMBRIX_BUNDLE_BINARY) + " OOM=" + quoted(FAKE_OUT_OF_MEMORY) +
+        // `writing PID` waits until the render PID has its output open in this folder.
         "; writing() { for i in $(seq 1000); do ls -l /proc/$1/fd | grep -qF \"$PWD/\" && break; sleep 0.01; "
-        "done; }; ";
-    const bool mounts = tambrix::test::run("unshare -m true 2>/dev/null").exitCode == 0;
-    int n = 0;
-    for (const Row& row : rows)
-    {
-        SCOPED_TRACE(row.name);
-        if ((row.needsRoot && ::geteuid() != 0) || (row.unsanitized && kSanitized) ||
-            (row.needsMounts && !mounts))
-            continue;
-        const std::string dir = base + "/" + std::to_string(n++);
-        const std::string errors = dir + ".err";
-        const std::string in = tools + "cd " + quoted(dir) + " && ";
-        ASSERT_EQ(tambrix::test::run("mkdir " + quoted(dir)).exitCode, 0);
-        ASSERT_EQ(tambrix::test::run(in + (*row.setup != '\0' ? row.setup : "true")).exitCode, 0);
-        const auto ran = tambrix::test::run(in + "{ " + row.command + "; } 2>" + quoted(errors));
-        const std::string stderrText = tambrix::test::run("cat " + quoted(errors)).out;
-        EXPECT_EQ(ran.exitCode, row.exitCode) << stderrText;
-        EXPECT_NE(stderrText.find(row.message), std::string::npos) << stderrText;
-        EXPECT_EQ(tambrix::test::run(in + row.after).out, row.shows);
-    }
-    tambrix::test::run("rm -rf " + quoted(base));
+        "done; }; cd " +
+        quoted(dir) + " && ";
+    ASSERT_EQ(tambrix::test::run(in + (*row.setup != '\0' ? row.setup : "true")).exitCode, 0);
+    const auto ran = tambrix::test::run(in + "{ " + row.command + "; } 2>" + quoted(errors));
+    const std::string stderrText = tambrix::test::run("cat " + quoted(errors)).out;
+    EXPECT_EQ(ran.exitCode, row.exitCode) << stderrText;
+    EXPECT_NE(stderrText.find(row.message), std::string::npos) << stderrText;
+    EXPECT_EQ(tambrix::test::run(in + row.after).out, row.shows);
+    tambrix::test::run("rm -rf " + quoted(dir) + " " + quoted(errors));
 }
+
+// A row's name as a test's: its words, each begun with a capital, without the rest.
+std::string rowName(const ::testing::TestParamInfo<Row>& info)
+{
+    std::string name;
+    bool startOfWord = true;
+    for (const char* c = info.param.name; *c != '\0'; ++c)
+    {
+        const bool alphanumeric = std::isalnum(static_cast<unsigned char>(*c)) != 0;
+        if (alphanumeric)
+            name += startOfWord ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        startOfWord = !alphanumeric;
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tools, OutputSafety, ::testing::ValuesIn(rows), rowName);
 
 } // namespace

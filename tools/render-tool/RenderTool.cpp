@@ -45,18 +45,14 @@ int runRenderTool(const std::string& name, const std::string& usage, const std::
         inputs.push_back({"the timeline file", options.timelineFile});
     if (const std::string refusal = io::standardOutputRefusal(inputs); !refusal.empty())
         return failed(refusal, io::exitUsage);
-    if (io::OutputFile output; !output.check(options.out, inputs))
-        return failed(output.error(), io::exitUsage);
     if (const std::string unread = readTimeline(options); !unread.empty())
         return failed(unread, io::exitUsage);
+    WavWriter writer;
+    if (!writer.open(options.out, inputs, options.channels, options.rate, total))
+        return failed(writer.error(), writer.failureStatus());
     std::string error;
     if (const int prepared = steps.prepare(error); prepared != io::exitSuccess)
         return failed(error, prepared);
-
-    WavWriter writer;
-    // Checked already: what fails now fails while running.
-    if (!writer.open(options.out, inputs, options.channels, options.rate, total))
-        return failed(writer.error(), io::exitFailure);
     RenderSummary summary;
     const bool rendered = steps.play(
         [&writer](const float* frames, int count) { return writer.write(frames, count); }, summary, error);

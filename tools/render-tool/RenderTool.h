@@ -34,13 +34,13 @@ struct RenderSteps
 };
 
 // A render of `options` from the command line, in this order: a usage error
-// (`parseError`) or the usage (`usage` on `out`, for --help); the WAV size,
-// standard output and the output file checked; the timeline read into
-// `options.timeline`; `prepare`; the output opened;
-// `play`; the file put in place; `finished`; the summary line, on `out` or, when
-// the WAV data goes to standard output, on `err`. So every input is read and
-// checked before any output is opened. Returns the exit status (io::ExitStatus);
-// messages go to `err`, as "NAME: ...".
+// (`parseError`) or the usage (`usage` on `out`, for --help); the WAV size and
+// standard output checked; the timeline read into `options.timeline`; the output
+// opened (see io::OutputFile); `prepare`; `play`; the file put in place;
+// `finished`; the summary line, on `out` or, when the WAV data goes to standard
+// output, on `err`. So what the system refuses of the output is refused before
+// any work. Returns the exit status (io::ExitStatus); messages go to `err`, as
+// "NAME: ...".
 int runRenderTool(const std::string& name, const std::string& usage, const std::string& parseError,
                   RenderOptions& options, const RenderSteps& steps, std::ostream& out, std::ostream& err);
 

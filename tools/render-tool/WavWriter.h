@@ -33,6 +33,8 @@ public:
 
     const std::string& error() const { return errorText; }
     bool toStandardOutput() const { return file.isStandardOutput(); }
+    // How a failed open() ends the run (see io::OutputFile::failureStatus).
+    int failureStatus() const { return file.failureStatus(); }
 
 private:
     bool fail(const std::string& text);

@@ -52,10 +52,10 @@ bool textCanBeDrawn()
 int paint(const std::string& outPath)
 {
     tambrix::io::OutputFile output;
-    if (!output.check(outPath))
+    if (!output.open(outPath))
     {
         std::cerr << kTool << ": " << output.error() << "\n";
-        return tambrix::io::exitUsage;
+        return output.failureStatus();
     }
     tambrix::io::requireRoomForTheEditor();
     juce::ScopedJuceInitialiser_GUI gui;
@@ -88,8 +88,7 @@ int paint(const std::string& outPath)
     const std::string wrote =
         "wrote " + (outPath == "-" ? "standard output" : tambrix::text::printablePath(outPath)) + " (" +
         std::to_string(snapshot.getWidth()) + "x" + std::to_string(snapshot.getHeight()) + ")\n";
-    // Checked already: what fails now fails while running.
-    if (!output.open(outPath) || !output.write(png.getData(), png.getDataSize()) || !output.commit())
+    if (!output.write(png.getData(), png.getDataSize()) || !output.commit())
     {
         std::cerr << kTool << ": " << output.error() << "\n";
         return tambrix::io::exitFailure;

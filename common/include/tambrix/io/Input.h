@@ -67,7 +67,7 @@ LineRead readLine(std::istream& in, std::string& line, std::int64_t& number);
 inline const std::string lineTooLong = "line longer than " + std::to_string(maxLineBytes) + " bytes";
 
 // An input file opened for reading: a file by its name, or standard input for
-// "-" (refused when it was closed as the tool started).
+// "-" (a closed one fails as it is read).
 class InputFile
 {
 public:

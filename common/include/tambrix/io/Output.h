@@ -1,14 +1,13 @@
 #pragma once
 
-// How the tools write what they make (a WAV file, a PNG image): an output file
-// that never replaces, deletes or follows anything but the regular file it was
-// asked to write, and that is never one of the run's inputs.
+// How the tools write what they make (a WAV file, a PNG image): opened before any
+// work, so that what the system refuses is refused first, and never one of the
+// run's inputs.
 
 #include "tambrix/io/Input.h"
 #include "tambrix/io/Tool.h"
 
 #include <sys/stat.h>
-#include <sys/types.h>
 
 #include <cstddef>
 #include <string>
@@ -21,25 +20,22 @@ namespace tambrix::io
 // of them (the refusal names which), or empty when it can.
 std::string standardOutputRefusal(const std::vector<Input>& inputs);
 
-// One output, checked before any work is done:
-// - "-", or any name for the file open as standard output (/dev/stdout,
-//   /proc/self/fd/1, the file the shell opened), is standard output, written as
-//   it is open (appended to where the shell appends);
-// - a regular file, new or replaced, is written to a temporary file in the same
-//   folder (one without a name where the system allows it, so that nothing is
-//   left behind whatever ends the run; otherwise one of a unique name, created
-//   exclusively and removed on a failure or a terminating signal) that replaces
-//   it only once everything is written and synced; a file the caller may not
-//   write or replace is not replaced, and what was there stays untouched on a
-//   failure;
-// - a character device or a FIFO (/dev/null, a pipe) is written straight through;
-// - a symbolic link is never replaced: these rules apply to the file it names,
-//   which the system finds (with its own protections against planted links), as
-//   long as the link's text still names that file;
-// - a directory, socket or block device, a missing or deleted folder, a link to
-//   nothing or to a file that has no name left, and one of the run's inputs are
-//   refused.
-// A process writes one output at a time: a signal finds one named temporary only.
+// One output, opened before the work; what the system answers as it is opened is
+// the refusal:
+// - "-", a name of a descriptor the tool was started with (/dev/stdout,
+//   /dev/stderr, /dev/fd/N, /proc/self/fd/N, or a link to one of them), and any
+//   other name of the file open as standard output are written through that
+//   descriptor, as it is open (appended to after >>);
+// - a regular file, new or replaced, is written to a temporary file beside it
+//   (".NAME.XXXXXXXX", removed on a failure or a signal that ends the run) that
+//   replaces it once everything is written and synced; an existing one is opened
+//   for writing first, so that one the caller may not write is refused;
+// - a character device is opened and written straight through, and a FIFO too,
+//   but opened only as the first bytes go out (its opening waits for a reader);
+// - a symbolic link is never replaced: these rules apply to the file it names, as
+//   long as it has a name;
+// - a block device, a link to nothing, and one of the run's inputs are refused.
+// A process writes one output at a time: a signal finds one temporary only.
 class OutputFile
 {
 public:
@@ -48,11 +44,8 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Whether `path` can be written by a run that reads `inputs` (false, with
-    // error(), when not), without opening it (only a handle on its folder): a FIFO
-    // nobody reads yet does not hold the run up here.
-    bool check(const std::string& path, const std::vector<Input>& inputs = {});
-    // check(), then opens it (a FIFO waits for its reader here).
+    // Opens `path` for a run that reads `inputs`; false, with error() and
+    // failureStatus(), when it cannot be written.
     bool open(const std::string& path, const std::vector<Input>& inputs = {});
     // Appends `size` bytes.
     bool write(const void* data, std::size_t size);
@@ -63,35 +56,35 @@ public:
 
     // Whether the output is standard output (by any name): a tool's summary then
     // goes to standard error.
-    bool isStandardOutput() const noexcept { return standardOutput_; }
+    bool isStandardOutput() const noexcept { return fd_ == 1 && descriptor_; }
     // What went wrong, as one line naming the path.
     const std::string& error() const noexcept { return error_; }
+    // How a failure of open() ends the run: exitUsage for a refusal, exitFailure when
+    // the system ran out of something (descriptors, memory, space).
+    int failureStatus() const noexcept { return status_; }
 
 private:
-    bool inspect(const std::string& path, const std::vector<Input>& inputs);
-    bool fail(const std::string& text);
-    bool failWithErrno(const std::string& what);
+    bool openDescriptor(int fd, const std::vector<Input>& inputs);
+    bool createTemporary(const std::string& file, mode_t mode);
+    bool refuse(const std::string& text);
     bool cannotWrite(); // "cannot write PATH: REASON" of errno
-    bool openTemporary(mode_t mode);
-    bool nameTemporary();
-    bool flushBuffer();
-    bool putInPlace();
+    bool send(const char* data, std::size_t size);
+    bool flush(); // sends what is buffered
 
-    std::string path_;    // as given, for messages
-    bool exists_ = false; // the path names a file already (where a link leads)
+    std::string path_; // as given, for messages
+    int fd_ = -1;
+    bool descriptor_ = false; // written through a descriptor the tool was started with
+    bool fifo_ = false;       // opened as the first bytes go out
+    bool replacing_ = false;  // the temporary replaces `existing_`
     struct stat existing_
     {
-    }; // that file, as inspect() found it
-    bool standardOutput_ = false;
-    bool stream_ = false;   // a character device or a FIFO, written straight through
-    int folder_ = -1;       // a regular file's folder, which names below are relative to
+    };
+    int folder_ = -1;       // the temporary's folder, which the names below are relative to
     std::string name_;      // the file's name in it
-    bool unnamed_ = false;  // the temporary has no name (until it is put in place)
-    mode_t mode_ = 0666;    // the temporary's permissions until it has those it keeps
-    std::string temporary_; // the temporary's name, while it has one
-    int fd_ = -1;
+    std::string temporary_; // the temporary's name
     std::vector<char> buffer_;
     std::string error_;
+    int status_ = exitFailure;
 };
 
 } // namespace tambrix::io

@@ -23,10 +23,6 @@ enum ExitStatus : int
 const std::string& toolName();
 void setToolName(std::string name);
 
-// Whether standard input was closed as the tool started: whatever then stands in
-// its place (also as /dev/stdin) is no input.
-bool standardInputWasClosed();
-
 // Ends the run as running out of memory does (see runTool) unless 16 MB of address
 // space are left (asked of the system, not of the allocator): the room the
 // framework's font and image code needs as the plug-in's editor opens and paints,
@@ -42,7 +38,8 @@ int usageError(std::ostream& err, const std::string& name, const std::string& re
 
 // Runs a tool named `tool`. Standard output closed or open only for reading is
 // refused at once (exitUsage); a closed standard input or error is held on the
-// root folder, read-only, so that no file the tool opens takes its place. Then
+// root folder, for neither reading nor writing, so that no file the tool opens
+// takes its place. Then
 // `run`; an exception ends it with "NAME: WHAT" and exitFailure. Running out of
 // memory ends the run at once, wherever it happens (the plug-in shares the
 // process's operator new), without unwinding: what standard output was given is
