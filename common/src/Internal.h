@@ -11,7 +11,7 @@ namespace tambrix::io
 // nothing), when a write fails.
 bool writeAll(int fd, const char* data, std::size_t size);
 
-// Removes the named temporary file an OutputFile is writing, if any, as the
+// Removes the temporary file an OutputFile is writing, if any, as the
 // process ends without unwinding (safe in a signal or terminate handler).
 void removeTemporaryNow() noexcept;
 

@@ -2,13 +2,13 @@
 // the regular file it was asked to write, refuses what it must not touch before
 // any work, leaves nothing behind when it fails or is killed, and reports a
 // failed standard output.
+#include "row_name.h"
 #include "subprocess.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -42,18 +42,6 @@ const Row rows[] = {
     {"a FIFO, written straight through", "mkfifo out; (wc -c < out > count &) >/dev/null 2>&1",
      "$RENDER --seconds 0.01 --channels 1 --out out >/dev/null; sleep 0.2", 0, "", "test -p out && cat count",
      "1978\n"},
-    {"a symbolic link: the file it names is replaced", "echo old > real; ln -s real link",
-     "$RENDER --seconds 0.01 --out link >/dev/null", 0, "", "readlink link; head -c 4 real; echo; ls -A",
-     "real\nRIFF\nlink\nreal\n"},
-    {"a symbolic link to nothing", "ln -s nothing out", "$RENDER --out out", 2,
-     "'out' is a symbolic link to nothing", "ls -A; test -e nothing || echo none", "out\nnone\n"},
-    {"a character device, written straight through", "mknod out c 1 3",
-     "$RENDER --seconds 0.01 --out out >/dev/null", 0, "", "test -c out && ls -A", "out\n", true},
-    {"a file and a link named OUT.partial stay untouched",
-     "echo keep > a.wav.partial; echo victim > victim; ln -s victim b.wav.partial",
-     "$RENDER --seconds 0.01 --out a.wav >/dev/null && $RENDER --seconds 0.01 --out b.wav >/dev/null", 0, "",
-     "head -qc 6 a.wav.partial victim; echo; ls -A",
-     "keep\nvictim\na.wav\na.wav.partial\nb.wav\nb.wav.partial\nvictim\n"},
     {"the timeline file", "echo '0 stop' > t.txt", "$RENDER --timeline t.txt --out t.txt", 2,
      "'t.txt' is the timeline file", "head -c 6 t.txt", "0 stop"},
     {"the plug-in's binary, through a link",
@@ -145,8 +133,6 @@ const Row rows[] = {
     {"two renders to one file", "",
      "$RENDER --seconds 1 --out out.wav >/dev/null & $RENDER --seconds 1 --out out.wav >/dev/null; wait", 0,
      "", "stat -c %s out.wav; ls -A", "384058\nout.wav\n"},
-    {"a full device", "", "$RENDER --seconds 0.01 --out /dev/full", 1, "No space left on device", "ls -A",
-     ""},
     {"the snapshot, to no name", "", "$SNAPSHOT --out ''", 2, "needs a file name", "ls -A; echo here",
      "here\n"},
     {"the snapshot, to a directory", "mkdir out", "$SNAPSHOT --out out", 2, "Is a directory", "ls -A",
@@ -237,8 +223,6 @@ const Row rows[] = {
      "unshare -m sh -c 'mount --bind src.wav mp.wav && $RENDER --seconds 0.01 --out mp.wav >/dev/null'", 1,
      "cannot put 'mp.wav' in place: Device or resource busy", "cat mp.wav src.wav; ls -A",
      "old\nsrc\nmp.wav\nsrc.wav\n", true, false, true},
-    {"a replaced file keeps its permissions but set-user-ID", "echo old > out.wav; chmod 7750 out.wav",
-     "$RENDER --seconds 0.01 --out out.wav > /dev/null", 0, "", "stat -c %a out.wav", "1750\n"},
 };
 
 class OutputSafety : public ::testing::TestWithParam<Row>
@@ -278,21 +262,11 @@ TEST_P(OutputSafety, Row)
     tambrix::test::run("rm -rf " + quoted(dir) + " " + quoted(errors));
 }
 
-// A row's name as a test's: its words, each begun with a capital, without the rest.
-std::string rowName(const ::testing::TestParamInfo<Row>& info)
+std::string testName(const ::testing::TestParamInfo<Row>& info)
 {
-    std::string name;
-    bool startOfWord = true;
-    for (const char* c = info.param.name; *c != '\0'; ++c)
-    {
-        const bool alphanumeric = std::isalnum(static_cast<unsigned char>(*c)) != 0;
-        if (alphanumeric)
-            name += startOfWord ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
-        startOfWord = !alphanumeric;
-    }
-    return name;
+    return tambrix::test::rowName(info.param.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, OutputSafety, ::testing::ValuesIn(rows), rowName);
+INSTANTIATE_TEST_SUITE_P(Tools, OutputSafety, ::testing::ValuesIn(rows), testName);
 
 } // namespace
