@@ -7,6 +7,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -66,8 +67,12 @@ StandardOutput standardOutput;
 // Running out of memory ends the run at once, wherever it happens: nothing unwinds
 // through code that was not written to survive it (the plug-in, the framework).
 // What the tools wrote to standard output stays written; no temporary file is left.
+// A second thread that runs out meanwhile waits for the first to end the process.
 [[noreturn]] void endOutOfMemory() noexcept
 {
+    static std::atomic<bool> ending{false};
+    while (ending.exchange(true))
+        ::pause();
     standardOutput.pubsync();
     removeTemporaryNow();
     [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
@@ -172,7 +177,9 @@ int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc,
     }
     catch (const std::exception& e)
     {
-        std::cerr << toolName() << ": " << text::printable(e.what(), 256) << "\n";
+        // Made whole first: running out of memory as it is made says only that.
+        const std::string line = toolName() + ": " + text::printable(e.what(), 256) + "\n";
+        std::cerr << line;
     }
     std::cout.flush();
     std::cout.rdbuf(before);

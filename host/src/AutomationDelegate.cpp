@@ -42,7 +42,7 @@ template <class Change>
 Result AutomationDelegate::note(const char* operation, AutomationEvent::Kind kind, const char* parameterId,
                                 Change change)
 {
-    record(operation, {textValue(parameterId)});
+    record(operation, {textArg(parameterId)});
     addEvent(kind, parameterId);
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -69,7 +69,7 @@ Result AutomationDelegate::UnregisterParameter(const char* parameterId)
 
 Result AutomationDelegate::PostSetValueRequest(const char* parameterId, double normalized)
 {
-    record("PostSetValueRequest", {textValue(parameterId), normalized});
+    record("PostSetValueRequest", {textArg(parameterId), normalized});
     addEvent(AutomationEvent::Kind::SetRequest, parameterId, normalized);
     const Result result = answer("PostSetValueRequest", kResultOk);
     if (result != kResultOk)
@@ -97,7 +97,7 @@ Result AutomationDelegate::PostSetValueRequest(const char* parameterId, double n
 
 Result AutomationDelegate::PostCurrentValue(const char* parameterId, double normalized)
 {
-    record("PostCurrentValue", {textValue(parameterId), normalized});
+    record("PostCurrentValue", {textArg(parameterId), normalized});
     addEvent(AutomationEvent::Kind::CurrentValue, parameterId, normalized);
     return answer("PostCurrentValue", kResultOk);
 }
@@ -116,7 +116,7 @@ Result AutomationDelegate::PostReleaseRequest(const char* parameterId)
 
 Result AutomationDelegate::GetTouchState(const char* parameterId, uint8_t* touched)
 {
-    record("GetTouchState", {textValue(parameterId), static_cast<const void*>(touched)});
+    record("GetTouchState", {textArg(parameterId), static_cast<const void*>(touched)});
     addEvent(AutomationEvent::Kind::GetTouchState, parameterId);
     if (touched == nullptr)
         return answer("GetTouchState", kResultInvalidPointer);

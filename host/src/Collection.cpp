@@ -19,7 +19,7 @@ void* HostCollection::findInterface(const Uid& iid) noexcept
 
 Result HostCollection::AddEffect(const char* effectId, IACFUnknown* effectDescriptor)
 {
-    if (const Result r = enter("AddEffect", {textValue(effectId), pointerValue(effectDescriptor)}, effectId);
+    if (const Result r = enter("AddEffect", {textArg(effectId), pointerArg(effectDescriptor)}, effectId);
         r != kResultOk)
         return r;
     HostEffectDescriptor* descriptor = HostEffectDescriptor::fromUnknown(effectDescriptor);
@@ -32,13 +32,13 @@ Result HostCollection::AddEffect(const char* effectId, IACFUnknown* effectDescri
 
 Result HostCollection::SetManufacturerName(const char* name)
 {
-    return deliver(enter("SetManufacturerName", {textValue(name)}, name), collectionMutex_,
+    return deliver(enter("SetManufacturerName", {textArg(name)}, name), collectionMutex_,
                    [&] { manufacturer_ = name; });
 }
 
 Result HostCollection::AddPackageName(const char* name)
 {
-    return deliver(enter("AddPackageName", {textValue(name)}, name), collectionMutex_,
+    return deliver(enter("AddPackageName", {textArg(name)}, name), collectionMutex_,
                    [&] { packages_.emplace_back(name); });
 }
 
@@ -50,7 +50,7 @@ Result HostCollection::SetPackageVersion(uint32_t version)
 
 Result HostCollection::SetProperties(IACFUnknown* properties)
 {
-    if (const Result r = enter("SetProperties", {pointerValue(properties)}); r != kResultOk)
+    if (const Result r = enter("SetProperties", {pointerArg(properties)}); r != kResultOk)
         return r;
     return keepPropertyMap(properties, collectionMutex_, properties_);
 }

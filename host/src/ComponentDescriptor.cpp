@@ -46,7 +46,7 @@ Result HostComponentDescriptor::Clear()
 
 Result HostComponentDescriptor::AddMeters(int32_t fieldIndex, const uint32_t* meterIds, uint32_t meterCount)
 {
-    std::vector<Arg> args{int64_t{fieldIndex}, pointerValue(meterIds), uint64_t{meterCount}};
+    std::vector<Arg> args{int64_t{fieldIndex}, pointerArg(meterIds), uint64_t{meterCount}};
     // The identifiers themselves, copied now.
     if (meterIds != nullptr)
         for (uint32_t i = 0; i < meterCount; ++i)
@@ -100,9 +100,9 @@ Result HostComponentDescriptor::AddProcessProc_Native(NativeProcessProc processP
                                                       NativeInstanceInitProc instanceInitProc,
                                                       NativeBackgroundProc backgroundProc, uint32_t* procId)
 {
-    if (const Result r = enter("AddProcessProc_Native", {procAddress(processProc), pointerValue(properties),
+    if (const Result r = enter("AddProcessProc_Native", {procAddress(processProc), pointerArg(properties),
                                                          procAddress(instanceInitProc),
-                                                         procAddress(backgroundProc), pointerValue(procId)});
+                                                         procAddress(backgroundProc), pointerArg(procId)});
         r != kResultOk)
         return r;
     return registerNative(processProc, HostPropertyMap::fromUnknown(properties), instanceInitProc,
@@ -113,9 +113,9 @@ Result HostComponentDescriptor::AddProcessProc_TI(const char* dllFileName, const
                                                   IACFUnknown* properties, const char* instanceInitSymbol,
                                                   const char* backgroundSymbol, uint32_t* procId)
 {
-    if (const Result r = enter("AddProcessProc_TI", {textValue(dllFileName), textValue(processProcSymbol),
-                                                     pointerValue(properties), textValue(instanceInitSymbol),
-                                                     textValue(backgroundSymbol), pointerValue(procId)});
+    if (const Result r = enter("AddProcessProc_TI",
+                               {textArg(dllFileName), textArg(processProcSymbol), pointerArg(properties),
+                                textArg(instanceInitSymbol), textArg(backgroundSymbol), pointerArg(procId)});
         r != kResultOk)
         return r;
     return registerTI(dllFileName, processProcSymbol, HostPropertyMap::fromUnknown(properties),
@@ -126,7 +126,7 @@ Result HostComponentDescriptor::AddProcessProc(IACFUnknown* properties, uint32_t
                                                int32_t procIdsSize)
 {
     if (const Result r =
-            enter("AddProcessProc", {pointerValue(properties), pointerValue(procIds), int64_t{procIdsSize}});
+            enter("AddProcessProc", {pointerArg(properties), pointerArg(procIds), int64_t{procIdsSize}});
         r != kResultOk)
         return r;
     HostPropertyMap* map = HostPropertyMap::fromUnknown(properties);

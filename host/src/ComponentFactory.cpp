@@ -2,7 +2,6 @@
 
 #include "UidTable.h"
 
-
 namespace aaxhost
 {
 
@@ -69,7 +68,7 @@ Result ComponentFactory::Create(const Uid& componentId, IACFUnknown* outer, cons
     Result result = kResultFail;
     try
     {
-        record("Create", {componentId, pointerValue(outer), iid, pointerValue(out)});
+        record("Create", {componentId, pointerArg(outer), iid, pointerArg(out)});
         result = create(componentId, outer, iid, out);
     }
     catch (...)

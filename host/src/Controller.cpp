@@ -60,7 +60,7 @@ void Controller::queueMidiPacket(int32_t node, const MidiPacket& packet)
 template <class Out, class Field>
 Result Controller::copyOut(const char* operation, Out* out, const Field& field)
 {
-    if (const Result r = enter(operation, {pointerValue(out)}, out); r != kResultOk)
+    if (const Result r = enter(operation, {pointerArg(out)}, out); r != kResultOk)
         return r;
     store(*out, lockedCopy(stateMutex_, field));
     return kResultOk;
@@ -93,7 +93,7 @@ Result Controller::GetSignalLatency(int32_t* samples) noexcept
 
 Result Controller::GetCycleCount(int32_t property, int32_t* count) noexcept
 {
-    if (const Result r = enter("GetCycleCount", {int64_t{property}, pointerValue(count)}, count);
+    if (const Result r = enter("GetCycleCount", {int64_t{property}, pointerArg(count)}, count);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(stateMutex_);
@@ -117,11 +117,12 @@ Result Controller::SetSignalLatency(int32_t samples) noexcept
 
 Result Controller::SetCycleCount(int32_t* properties, int32_t* counts, int32_t number) noexcept
 {
-    std::vector<Arg> args{int64_t{number}};
     const bool readable = number <= 0 || (properties != nullptr && counts != nullptr);
-    if (readable)
+    std::vector<Arg> args; // built only while the call is recorded
+    if (recording())
     {
-        for (int32_t i = 0; i < number; ++i)
+        args.emplace_back(int64_t{number});
+        for (int32_t i = 0; readable && i < number; ++i)
         {
             args.emplace_back(int64_t{properties[i]});
             args.emplace_back(int64_t{counts[i]});
@@ -143,7 +144,7 @@ Result Controller::PostPacket(int32_t port, const void* data, uint32_t size) noe
 {
     try
     {
-        if (const Result r = enter("PostPacket", {int64_t{port}, bytesValue(data, size), uint64_t{size}});
+        if (const Result r = enter("PostPacket", {int64_t{port}, bytesArg(data, size), uint64_t{size}});
             r != kResultOk)
             return r;
         if (data == nullptr && size != 0)
@@ -181,13 +182,13 @@ Result Controller::meterOp(Result entered, uint32_t meter, Op op)
 
 Result Controller::GetCurrentMeterValue(uint32_t meter, float* value) noexcept
 {
-    return meterOp(enter("GetCurrentMeterValue", {uint64_t{meter}, pointerValue(value)}, value), meter,
+    return meterOp(enter("GetCurrentMeterValue", {uint64_t{meter}, pointerArg(value)}, value), meter,
                    [value](MeterState& m) { *value = m.value; });
 }
 
 Result Controller::GetMeterPeakValue(uint32_t meter, float* value) noexcept
 {
-    return meterOp(enter("GetMeterPeakValue", {uint64_t{meter}, pointerValue(value)}, value), meter,
+    return meterOp(enter("GetMeterPeakValue", {uint64_t{meter}, pointerArg(value)}, value), meter,
                    [value](MeterState& m) { *value = m.peak; });
 }
 
@@ -199,7 +200,7 @@ Result Controller::ClearMeterPeakValue(uint32_t meter) noexcept
 
 Result Controller::GetMeterClipped(uint32_t meter, uint8_t* clipped) noexcept
 {
-    return meterOp(enter("GetMeterClipped", {uint64_t{meter}, pointerValue(clipped)}, clipped), meter,
+    return meterOp(enter("GetMeterClipped", {uint64_t{meter}, pointerArg(clipped)}, clipped), meter,
                    [clipped](MeterState& m) { *clipped = m.clipped ? 1 : 0; });
 }
 
@@ -211,13 +212,13 @@ Result Controller::ClearMeterClipped(uint32_t meter) noexcept
 
 Result Controller::GetMeterCount(uint32_t* count) noexcept
 {
-    return deliver(enter("GetMeterCount", {pointerValue(count)}, count), stateMutex_,
+    return deliver(enter("GetMeterCount", {pointerArg(count)}, count), stateMutex_,
                    [&] { *count = static_cast<uint32_t>(meters_.size()); });
 }
 
 Result Controller::GetNextMIDIPacket(int32_t* node, MidiPacket* packet) noexcept
 {
-    if (const Result r = enter("GetNextMIDIPacket", {pointerValue(node), pointerValue(packet)}, node, packet);
+    if (const Result r = enter("GetNextMIDIPacket", {pointerArg(node), pointerArg(packet)}, node, packet);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(stateMutex_);
@@ -233,7 +234,7 @@ Result Controller::GetNextMIDIPacket(int32_t* node, MidiPacket* packet) noexcept
 
 Result Controller::SendNotification(uint32_t type, const void* data, uint32_t size) noexcept
 {
-    if (const Result r = enter("SendNotification", {uint64_t{type}, bytesValue(data, size), uint64_t{size}});
+    if (const Result r = enter("SendNotification", {uint64_t{type}, bytesArg(data, size), uint64_t{size}});
         r != kResultOk)
         return r;
     if (data == nullptr && size != 0)
@@ -290,7 +291,7 @@ Result Controller::CopyTableForEffect(int32_t manufacturerId, int32_t productId,
 {
     return copyInto(enter("CopyTableForEffect",
                           {int64_t{manufacturerId}, int64_t{productId}, int64_t{plugInId},
-                           uint64_t{tableType}, int64_t{tablePageSize}, pointerValue(table)},
+                           uint64_t{tableType}, int64_t{tablePageSize}, pointerArg(table)},
                           table),
                     table);
 }
@@ -299,8 +300,8 @@ Result Controller::CopyTableForLayout(const char* effectId, const char* layoutNa
                                       int32_t tablePageSize, IACFUnknown* table) noexcept
 {
     return copyInto(enter("CopyTableForLayout",
-                          {textValue(effectId), textValue(layoutName), uint64_t{tableType},
-                           int64_t{tablePageSize}, pointerValue(table)},
+                          {textArg(effectId), textArg(layoutName), uint64_t{tableType},
+                           int64_t{tablePageSize}, pointerArg(table)},
                           table),
                     table);
 }
@@ -309,12 +310,11 @@ Result Controller::CopyTableForEffectFromFile(const char* path, int32_t encoding
                                               int32_t productId, int32_t plugInId, uint32_t tableType,
                                               int32_t tablePageSize, IACFUnknown* table) noexcept
 {
-    return copyInto(
-        enter("CopyTableForEffectFromFile",
-              {textValue(path), int64_t{encoding}, int64_t{manufacturerId}, int64_t{productId},
-               int64_t{plugInId}, uint64_t{tableType}, int64_t{tablePageSize}, pointerValue(table)},
-              table),
-        table);
+    return copyInto(enter("CopyTableForEffectFromFile",
+                          {textArg(path), int64_t{encoding}, int64_t{manufacturerId}, int64_t{productId},
+                           int64_t{plugInId}, uint64_t{tableType}, int64_t{tablePageSize}, pointerArg(table)},
+                          table),
+                    table);
 }
 
 Result Controller::CopyTableForLayoutFromFile(const char* path, int32_t encoding, const char* layoutName,
@@ -322,8 +322,8 @@ Result Controller::CopyTableForLayoutFromFile(const char* path, int32_t encoding
                                               IACFUnknown* table) noexcept
 {
     return copyInto(enter("CopyTableForLayoutFromFile",
-                          {textValue(path), int64_t{encoding}, textValue(layoutName), uint64_t{tableType},
-                           int64_t{tablePageSize}, pointerValue(table)},
+                          {textArg(path), int64_t{encoding}, textArg(layoutName), uint64_t{tableType},
+                           int64_t{tablePageSize}, pointerArg(table)},
                           table),
                     table);
 }

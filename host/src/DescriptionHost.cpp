@@ -28,14 +28,14 @@ void HostFeatureInfo::setHasProperties(bool on)
 
 Result HostFeatureInfo::SupportLevel(int32_t& level)
 {
-    record("SupportLevel", {pointerValue(&level)});
+    record("SupportLevel", {pointerArg(&level)});
     level = level_.load();
     return answer("SupportLevel", kResultOk);
 }
 
 Result HostFeatureInfo::AcquireProperties(IACFUnknown** properties)
 {
-    record("AcquireProperties", {pointerValue(properties)});
+    record("AcquireProperties", {pointerArg(properties)});
     if (properties == nullptr)
         return kAaxErrorNullArgument;
     // Lent, not given: the caller takes its own reference if it keeps it.
@@ -72,7 +72,7 @@ void HostDescriptionHost::setAnswerWithoutObject(bool on)
 
 Result HostDescriptionHost::AcquireFeatureProperties(const Uid& featureId, IACFUnknown** featureInfo)
 {
-    record("AcquireFeatureProperties", {featureId, pointerValue(featureInfo)});
+    record("AcquireFeatureProperties", {featureId, pointerArg(featureInfo)});
     if (featureInfo == nullptr)
         return kAaxErrorNullArgument;
     *featureInfo = nullptr;

@@ -10,7 +10,7 @@ HostEffectDescriptor* HostEffectDescriptor::fromUnknown(IACFUnknown* unknown) no
 
 Result HostEffectDescriptor::AddComponent(IACFUnknown* componentDescriptor)
 {
-    if (const Result r = enter("AddComponent", {pointerValue(componentDescriptor)}); r != kResultOk)
+    if (const Result r = enter("AddComponent", {pointerArg(componentDescriptor)}); r != kResultOk)
         return r;
     HostComponentDescriptor* component = HostComponentDescriptor::fromUnknown(componentDescriptor);
     if (component == nullptr)
@@ -22,8 +22,7 @@ Result HostEffectDescriptor::AddComponent(IACFUnknown* componentDescriptor)
 
 Result HostEffectDescriptor::AddName(const char* name)
 {
-    return deliver(enter("AddName", {textValue(name)}, name), effectMutex_,
-                   [&] { names_.emplace_back(name); });
+    return deliver(enter("AddName", {textArg(name)}, name), effectMutex_, [&] { names_.emplace_back(name); });
 }
 
 Result HostEffectDescriptor::AddCategory(uint32_t category)
@@ -43,12 +42,12 @@ Result HostEffectDescriptor::other(const char* operation, std::initializer_list<
 
 Result HostEffectDescriptor::AddCategoryBypassParameter(uint32_t category, const char* parameterId)
 {
-    return other("AddCategoryBypassParameter", {uint64_t{category}, textValue(parameterId)}, parameterId);
+    return other("AddCategoryBypassParameter", {uint64_t{category}, textArg(parameterId)}, parameterId);
 }
 
 Result HostEffectDescriptor::AddProcPtr(void* procPtr, uint32_t procId)
 {
-    if (const Result r = enter("AddProcPtr", {pointerValue(procPtr), uint64_t{procId}}, procPtr);
+    if (const Result r = enter("AddProcPtr", {pointerArg(procPtr), uint64_t{procId}}, procPtr);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(effectMutex_);
@@ -58,20 +57,20 @@ Result HostEffectDescriptor::AddProcPtr(void* procPtr, uint32_t procId)
 
 Result HostEffectDescriptor::SetProperties(IACFUnknown* properties)
 {
-    if (const Result r = enter("SetProperties", {pointerValue(properties)}); r != kResultOk)
+    if (const Result r = enter("SetProperties", {pointerArg(properties)}); r != kResultOk)
         return r;
     return keepPropertyMap(properties, effectMutex_, properties_);
 }
 
 Result HostEffectDescriptor::AddResourceInfo(int32_t resourceType, const char* info)
 {
-    return other("AddResourceInfo", {int64_t{resourceType}, textValue(info)}, info);
+    return other("AddResourceInfo", {int64_t{resourceType}, textArg(info)}, info);
 }
 
 Result HostEffectDescriptor::AddMeterDescription(uint32_t meterId, const char* name, IACFUnknown* properties)
 {
     if (const Result r =
-            enter("AddMeterDescription", {uint64_t{meterId}, textValue(name), pointerValue(properties)});
+            enter("AddMeterDescription", {uint64_t{meterId}, textArg(name), pointerArg(properties)});
         r != kResultOk)
         return r;
     HostPropertyMap* map = HostPropertyMap::fromUnknown(properties);
@@ -86,7 +85,7 @@ Result HostEffectDescriptor::AddControlMIDINode(uint32_t nodeId, int32_t nodeTyp
                                                 uint32_t channelMask)
 {
     return other("AddControlMIDINode",
-                 {uint64_t{nodeId}, int64_t{nodeType}, textValue(name), uint64_t{channelMask}}, name);
+                 {uint64_t{nodeId}, int64_t{nodeType}, textArg(name), uint64_t{channelMask}}, name);
 }
 
 } // namespace aaxhost

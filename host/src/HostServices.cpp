@@ -39,7 +39,7 @@ void HostServicesLog::clear()
 
 Result HostServices::Trace(int32_t priority, const char* message) noexcept
 {
-    record("Trace", {int64_t{priority}, textValue(message)});
+    record("Trace", {int64_t{priority}, textArg(message)});
     if (log_)
         log_->addTrace(TraceRecord{priority, textOrEmpty(message)});
     return answer("Trace", kResultOk);
@@ -48,7 +48,7 @@ Result HostServices::Trace(int32_t priority, const char* message) noexcept
 Result HostServices::StackTrace(int32_t tracePriority, int32_t stackTracePriority,
                                 const char* message) noexcept
 {
-    record("StackTrace", {int64_t{tracePriority}, int64_t{stackTracePriority}, textValue(message)});
+    record("StackTrace", {int64_t{tracePriority}, int64_t{stackTracePriority}, textArg(message)});
     if (log_)
         log_->addStackTrace(StackTraceRecord{tracePriority, stackTracePriority, textOrEmpty(message)});
     return answer("StackTrace", kResultOk);
@@ -57,7 +57,7 @@ Result HostServices::StackTrace(int32_t tracePriority, int32_t stackTracePriorit
 Result HostServices::HandleAssertFailure(const char* file, int32_t line, const char* condition,
                                          int32_t flags) noexcept
 {
-    record("HandleAssertFailure", {textValue(file), int64_t{line}, textValue(condition), int64_t{flags}});
+    record("HandleAssertFailure", {textArg(file), int64_t{line}, textArg(condition), int64_t{flags}});
     if (log_)
         log_->addAssertion(AssertionRecord{textOrEmpty(file), line, textOrEmpty(condition), flags});
     return answer("HandleAssertFailure", kResultOk);

@@ -48,13 +48,13 @@ Result PageTable::Clear() noexcept
 
 Result PageTable::Empty(uint8_t* empty) noexcept
 {
-    return deliver(enter("Empty", {pointerValue(empty)}, empty), tableMutex_,
+    return deliver(enter("Empty", {pointerArg(empty)}, empty), tableMutex_,
                    [&] { *empty = contents_.pages.empty() ? 1 : 0; });
 }
 
 Result PageTable::GetNumPages(int32_t* pages) noexcept
 {
-    return deliver(enter("GetNumPages", {pointerValue(pages)}, pages), tableMutex_,
+    return deliver(enter("GetNumPages", {pointerArg(pages)}, pages), tableMutex_,
                    [&] { *pages = static_cast<int32_t>(contents_.pages.size()); });
 }
 
@@ -82,7 +82,7 @@ Result PageTable::RemovePage(int32_t page) noexcept
 
 Result PageTable::GetNumMappedParameterIDs(int32_t page, int32_t* number) noexcept
 {
-    if (const Result r = enter("GetNumMappedParameterIDs", {int64_t{page}, pointerValue(number)}, number);
+    if (const Result r = enter("GetNumMappedParameterIDs", {int64_t{page}, pointerArg(number)}, number);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(tableMutex_);
@@ -111,7 +111,7 @@ Result PageTable::ClearMappedParameter(int32_t page, int32_t index) noexcept
 Result PageTable::GetMappedParameterID(int32_t page, int32_t index, PlugInString* parameterId) noexcept
 {
     if (const Result r = enter("GetMappedParameterID",
-                               {int64_t{page}, int64_t{index}, pointerValue(parameterId)}, parameterId);
+                               {int64_t{page}, int64_t{index}, pointerArg(parameterId)}, parameterId);
         r != kResultOk)
         return r;
     std::string id;
@@ -129,7 +129,7 @@ Result PageTable::GetMappedParameterID(int32_t page, int32_t index, PlugInString
 Result PageTable::MapParameterID(const char* parameterId, int32_t page, int32_t index) noexcept
 {
     if (const Result r =
-            enter("MapParameterID", {textValue(parameterId), int64_t{page}, int64_t{index}}, parameterId);
+            enter("MapParameterID", {textArg(parameterId), int64_t{page}, int64_t{index}}, parameterId);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(tableMutex_);
@@ -144,14 +144,14 @@ Result PageTable::MapParameterID(const char* parameterId, int32_t page, int32_t 
 
 Result PageTable::GetNumParametersWithNameVariations(int32_t* number) noexcept
 {
-    return deliver(enter("GetNumParametersWithNameVariations", {pointerValue(number)}, number), tableMutex_,
+    return deliver(enter("GetNumParametersWithNameVariations", {pointerArg(number)}, number), tableMutex_,
                    [&] { *number = static_cast<int32_t>(contents_.nameVariations.size()); });
 }
 
 Result PageTable::GetNameVariationParameterIDAtIndex(int32_t index, PlugInString* parameterId) noexcept
 {
     if (const Result r = enter("GetNameVariationParameterIDAtIndex",
-                               {int64_t{index}, pointerValue(parameterId)}, parameterId);
+                               {int64_t{index}, pointerArg(parameterId)}, parameterId);
         r != kResultOk)
         return r;
     std::string id;
@@ -167,8 +167,8 @@ Result PageTable::GetNameVariationParameterIDAtIndex(int32_t index, PlugInString
 
 Result PageTable::GetNumNameVariationsForParameter(const char* parameterId, int32_t* number) noexcept
 {
-    if (const Result r = enter("GetNumNameVariationsForParameter",
-                               {textValue(parameterId), pointerValue(number)}, parameterId, number);
+    if (const Result r = enter("GetNumNameVariationsForParameter", {textArg(parameterId), pointerArg(number)},
+                               parameterId, number);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(tableMutex_);
@@ -180,10 +180,9 @@ Result PageTable::GetNumNameVariationsForParameter(const char* parameterId, int3
 Result PageTable::GetParameterNameVariationAtIndex(const char* parameterId, int32_t index, PlugInString* name,
                                                    int32_t* length) noexcept
 {
-    if (const Result r =
-            enter("GetParameterNameVariationAtIndex",
-                  {textValue(parameterId), int64_t{index}, pointerValue(name), pointerValue(length)},
-                  parameterId, name, length);
+    if (const Result r = enter("GetParameterNameVariationAtIndex",
+                               {textArg(parameterId), int64_t{index}, pointerArg(name), pointerArg(length)},
+                               parameterId, name, length);
         r != kResultOk)
         return r;
     std::string text;
@@ -207,9 +206,8 @@ Result PageTable::GetParameterNameVariationAtIndex(const char* parameterId, int3
 Result PageTable::GetParameterNameVariationOfLength(const char* parameterId, int32_t length,
                                                     PlugInString* name) noexcept
 {
-    if (const Result r =
-            enter("GetParameterNameVariationOfLength",
-                  {textValue(parameterId), int64_t{length}, pointerValue(name)}, parameterId, name);
+    if (const Result r = enter("GetParameterNameVariationOfLength",
+                               {textArg(parameterId), int64_t{length}, pointerArg(name)}, parameterId, name);
         r != kResultOk)
         return r;
     std::string text;
@@ -235,7 +233,7 @@ Result PageTable::ClearParameterNameVariations() noexcept
 
 Result PageTable::ClearNameVariationsForParameter(const char* parameterId) noexcept
 {
-    if (const Result r = enter("ClearNameVariationsForParameter", {textValue(parameterId)}, parameterId);
+    if (const Result r = enter("ClearNameVariationsForParameter", {textArg(parameterId)}, parameterId);
         r != kResultOk)
         return r;
     std::lock_guard<std::mutex> lock(tableMutex_);
@@ -250,7 +248,7 @@ Result PageTable::SetParameterNameVariation(const char* parameterId, const PlugI
 {
     const char* text = name != nullptr ? getPlugInString(*name) : nullptr;
     if (const Result r = enter("SetParameterNameVariation",
-                               {textValue(parameterId), textValue(text), int64_t{length}}, parameterId, text);
+                               {textArg(parameterId), textArg(text), int64_t{length}}, parameterId, text);
         r != kResultOk)
         return r;
     if (length < 0)

@@ -63,7 +63,7 @@ void HostPropertyMap::remove(int32_t id)
 
 Boolean HostPropertyMap::GetProperty(int32_t id, PropertyValue* value)
 {
-    record("GetProperty", {int64_t{id}, pointerValue(value)});
+    record("GetProperty", {int64_t{id}, pointerArg(value)});
     const std::optional<PropertyValue> found = this->value(id);
     if (!found)
         return 0;
@@ -103,7 +103,7 @@ Result HostPropertyMap::AddPropertyWithIDArray(int32_t id, const void* records, 
 
 Boolean HostPropertyMap::GetPropertyWithIDArray(int32_t id, const void** records, uint32_t* count)
 {
-    record("GetPropertyWithIDArray", {int64_t{id}, pointerValue(records), pointerValue(count)});
+    record("GetPropertyWithIDArray", {int64_t{id}, pointerArg(records), pointerArg(count)});
     std::lock_guard<std::mutex> lock(mapMutex_);
     const auto found = idArrays_.find(id);
     if (found == idArrays_.end())

@@ -41,7 +41,7 @@ void* ViewContainer::GetPtr() noexcept
 
 Result ViewContainer::GetModifiers(uint32_t* modifiers) noexcept
 {
-    return deliver(enter("GetModifiers", {pointerValue(modifiers)}, modifiers), viewMutex_,
+    return deliver(enter("GetModifiers", {pointerArg(modifiers)}, modifiers), viewMutex_,
                    [&] { *modifiers = modifiers_; });
 }
 
@@ -66,16 +66,19 @@ Result ViewContainer::SetViewSize(ViewPoint* size) noexcept
 
 Result ViewContainer::mouse(const char* operation, const char* parameterId, uint32_t modifiers)
 {
-    return enter(operation, {textValue(parameterId), uint64_t{modifiers}}, parameterId);
+    return enter(operation, {textArg(parameterId), uint64_t{modifiers}}, parameterId);
 }
 
 Result ViewContainer::mouseMultiple(const char* operation, const char* const* parameterIds, uint32_t number,
                                     uint32_t modifiers)
 {
-    std::vector<Arg> args{uint64_t{number}, uint64_t{modifiers}};
-    if (parameterIds != nullptr)
-        for (uint32_t i = 0; i < number; ++i)
-            args.push_back(textValue(parameterIds[i]));
+    std::vector<Arg> args; // built only while the call is recorded
+    if (recording())
+    {
+        args = {uint64_t{number}, uint64_t{modifiers}};
+        for (uint32_t i = 0; parameterIds != nullptr && i < number; ++i)
+            args.push_back(textArg(parameterIds[i]));
+    }
     const Result forced = reply(operation, kResultOk, args);
     if (forced != kResultOk)
         return forced;

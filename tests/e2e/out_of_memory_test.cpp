@@ -67,8 +67,8 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
     ASSERT_GT(total, 0);
     // Every allocation of a short run, some spread evenly over a longer one.
     const long samples = std::min(total, sweep.samples);
-    // Before aaxhost knows its command, its messages begin with its own name.
-    const std::string early =
+    // Before aaxhost knows its command, its messages begin with its own name; not after.
+    std::string early =
         std::string(sweep.tool).substr(0, 7) == "aaxhost" ? "aaxhost: out of memory\nexit 1\n" : "";
     for (long i = 0; i < samples; ++i)
     {
@@ -78,6 +78,7 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
         if (ended.out != early)
         {
             ASSERT_EQ(ended.out, std::string(sweep.tool) + ": out of memory\nexit 1\n") << "allocation " << n;
+            early.clear();
         }
         ASSERT_EQ(files(), "s.txt ") << "allocation " << n;
     }
@@ -85,6 +86,11 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
                                          " " + program + " >/dev/null 2>&1; echo \"exit $?\"");
     EXPECT_EQ(past.out, "exit 0\n");
     std::filesystem::remove_all(dir);
+}
+
+void PrintTo(const Sweep& sweep, std::ostream* out)
+{
+    *out << sweep.name;
 }
 
 std::string sweepName(const ::testing::TestParamInfo<Sweep>& row)

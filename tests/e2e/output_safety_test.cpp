@@ -207,6 +207,8 @@ const Row rows[] = {
     {"out of memory in a host callback: render", "",
      "ulimit -v 400000; $AAXHOST render \"$OOM\" --out o.wav 2>e", 1, "", "cat e; ls -A",
      "aaxhost render: out of memory\ne\n", false, true},
+    {"a std::bad_alloc that no operator new threw, where nothing may pass", "",
+     "FAKE_BAD_ALLOC=1 $AAXHOST describe \"$OOM\" 2>e", 1, "", "cat e", "aaxhost describe: out of memory\n"},
     {"out of memory in a host callback: script", "",
      "ulimit -v 400000; echo live | $AAXHOST script \"$OOM\" - 2>e", 1, "", "cat e",
      "aaxhost script: out of memory\n", false, true},

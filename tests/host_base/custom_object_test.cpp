@@ -39,12 +39,12 @@ public:
     explicit Thing(std::shared_ptr<CallRecorder> recorder) : HostObjectOf("Thing", std::move(recorder)) {}
     Result Post(uint32_t field, const void* data, uint32_t size) override
     {
-        record("Post", {uint64_t{field}, bytesValue(data, size), uint64_t{size}});
+        record("Post", {uint64_t{field}, bytesArg(data, size), uint64_t{size}});
         return answer("Post", kResultOk);
     }
     Result Name(const char* text, double value) override
     {
-        record("Name", {textValue(text), value});
+        record("Name", {textArg(text), value});
         return answer("Name", kResultOk);
     }
 

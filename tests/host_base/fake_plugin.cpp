@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 
 using namespace aaxhost;
@@ -19,11 +20,23 @@ AAX_IACFHostServices* gServices = nullptr;
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 #ifdef FAKE_PLUGIN_RUNS_OUT_OF_MEMORY
+// Where malloc fails, the framework throws std::bad_alloc itself, past operator new.
+[[gnu::noinline]] void throwBadAlloc()
+{
+    throw std::bad_alloc();
+}
+
 // Takes all the memory it can get, blocks of every size down to the smallest,
 // then calls back the host's factory, which must allocate to make an object. Gives
 // the memory back, says on standard error what the factory answered and answers that.
+// With FAKE_BAD_ALLOC set, it first throws std::bad_alloc where nothing may pass.
 FAKE_EXPORT Result ACFRegisterPlugin(IACFUnknown* host, IACFPluginDefinition**)
 {
+    if (std::getenv("FAKE_BAD_ALLOC") != nullptr)
+        []() noexcept
+        {
+            throwBadAlloc();
+        }();
     void* factory = nullptr;
     if (host == nullptr || host->QueryInterface(IID_IACFComponentFactory, &factory) != kResultOk)
         return kAaxErrorNullObject;

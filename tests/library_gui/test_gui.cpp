@@ -78,7 +78,7 @@ void TestGUI::ThrowIfAsked(const char* operation) const
 
 AAX_Result TestGUI::ParameterUpdated(AAX_CParamID inParamID)
 {
-    Record("ParameterUpdated", {aaxhost::textValue(inParamID)});
+    Record("ParameterUpdated", {aaxhost::textArg(inParamID)});
     if (mUninitializeOnUpdate)
     {
         mUninitializeOnUpdate = false;

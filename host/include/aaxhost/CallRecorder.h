@@ -40,17 +40,17 @@ using Arg =
     std::variant<std::nullptr_t, bool, int64_t, uint64_t, double, TextArg, Uid, const void*, BytesArg>;
 
 // A text that may be null, recorded as a copy (or nullptr).
-inline Arg textValue(const char* text)
+inline Arg textArg(const char* text)
 {
     return TextArg{text};
 }
 // `size` bytes at `data`, recorded as a copy (nullptr when data is null).
-inline Arg bytesValue(const void* data, std::size_t size)
+inline Arg bytesArg(const void* data, std::size_t size)
 {
     return BytesArg{data, size};
 }
 // An address, recorded as it is (what it points to is not read).
-inline Arg pointerValue(const void* pointer)
+inline Arg pointerArg(const void* pointer)
 {
     return pointer;
 }

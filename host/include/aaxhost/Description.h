@@ -175,7 +175,7 @@ public:
     }
     Result AddAuxOutputStem(int32_t fieldIndex, int32_t stemFormat, const char* name) override
     {
-        return field("AddAuxOutputStem", {int64_t{fieldIndex}, int64_t{stemFormat}, textValue(name)});
+        return field("AddAuxOutputStem", {int64_t{fieldIndex}, int64_t{stemFormat}, textArg(name)});
     }
     Result AddPrivateData(int32_t fieldIndex, int32_t sizeInBytes, uint32_t options) override
     {
@@ -188,7 +188,7 @@ public:
     Result AddMIDINode(int32_t fieldIndex, int32_t nodeType, const char* name, uint32_t channelMask) override
     {
         return field("AddMIDINode",
-                     {int64_t{fieldIndex}, int64_t{nodeType}, textValue(name), uint64_t{channelMask}});
+                     {int64_t{fieldIndex}, int64_t{nodeType}, textArg(name), uint64_t{channelMask}});
     }
     Result AddProcessProc_Native(NativeProcessProc processProc, IACFUnknown* properties,
                                  NativeInstanceInitProc instanceInitProc, NativeBackgroundProc backgroundProc,
