@@ -273,9 +273,9 @@ bool OutputFile::createTemporary(const std::string& file, mode_t mode)
         fd_ = ::openat(folder_, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0)
         {
-            temporary_ = name;
             watchSignals();
-            noteTemporary(folder_, temporary_);
+            noteTemporary(folder_, name); // before anything allocates
+            temporary_ = std::move(name);
             return true;
         }
         if (errno != EEXIST)

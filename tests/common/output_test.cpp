@@ -31,8 +31,8 @@ const Case cases[] = {
      "readlink link; cat real; echo; ls -A", "real\ndata\nlink\nreal\nt.txt\n"},
     {"a symbolic link to nothing", "ln -s nothing out", "out", "'out' is a symbolic link to nothing",
      "ls -A; test -e nothing || echo none", "out\nt.txt\nnone\n"},
-    {"the timeline file, an input of the run", "", "t.txt", "'t.txt' is the timeline file 't.txt': writing it would destroy it",
-     "cat t.txt", "0 stop\n"},
+    {"the timeline file, an input of the run", "", "t.txt",
+     "'t.txt' is the timeline file 't.txt': writing it would destroy it", "cat t.txt", "0 stop\n"},
     {"a folder that is not there", "", "missing/o.wav",
      "cannot write 'missing/o.wav': No such file or directory", "ls -A", "t.txt\n"},
     {"a directory", "mkdir out", "out", "cannot write 'out': Is a directory", "ls -A", "out\nt.txt\n"},
@@ -70,6 +70,12 @@ TEST_P(Output, OpensWritesAndPutsInPlace)
     EXPECT_EQ(tambrix::test::run(c.after).out, c.shows);
     ASSERT_EQ(::chdir("/"), 0);
     tambrix::test::run("rm -rf " + tambrix::test::quoted(dir));
+}
+
+// The name of a row's test (and what GoogleTest prints of its parameter).
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.name;
 }
 
 std::string caseName(const ::testing::TestParamInfo<Case>& info)

@@ -26,10 +26,10 @@ struct Sweep
 
 const Sweep sweeps[] = {
     {"describe", "aaxhost describe", "aaxhost describe \"$BUNDLE\"", 1000},
-    {"render", "aaxhost render", "aaxhost render \"$BUNDLE\" --seconds 0.1 --out o.wav", 1000},
+    {"render", "aaxhost render", "aaxhost render \"$BUNDLE\" --seconds 0.1 --out \"$OUT.wav\"", 1000},
     {"script", "aaxhost script", "aaxhost script \"$BUNDLE\" s.txt", 1000},
-    {"snapshot", "tambrix-editor-snapshot", "tambrix-editor-snapshot --out e.png", 300},
-    {"tambrix_render", "tambrix-render", "tambrix-render --seconds 0.1 --out r.wav", 1000},
+    {"snapshot", "tambrix-editor-snapshot", "tambrix-editor-snapshot --out \"$OUT.png\"", 300},
+    {"tambrix_render", "tambrix-render", "tambrix-render --seconds 0.1 --out \"$OUT.wav\"", 1000},
 };
 
 // The conversation the script runs: every kind of host call, the editor's too.
@@ -49,20 +49,29 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
     std::string dir = ::testing::TempDir() + "out_of_memory_XXXXXX";
     ASSERT_NE(::mkdtemp(dir.data()), nullptr);
     std::ofstream(dir + "/s.txt") << kScript;
-    const std::string prefix = "cd " + tambrix::test::quoted(dir) +
-                               " && export BUNDLE=" + tambrix::test::quoted(TAMBRIX_BUNDLE) +
+    // Outputs that exist already, of a name long enough that its temporary's allocates.
+    const std::string out = "an-output-of-a-longer-name";
+    const auto writeOld = [&]
+    {
+        std::ofstream(dir + "/" + out + ".wav") << "old";
+        std::ofstream(dir + "/" + out + ".png") << "old";
+    };
+    writeOld();
+    const std::string prefix = "cd " + tambrix::test::quoted(dir) + " && export OUT=" + out +
+                               " BUNDLE=" + tambrix::test::quoted(TAMBRIX_BUNDLE) +
                                " && LD_PRELOAD=" + tambrix::test::quoted(FAIL_ALLOCATION) + " ";
     const std::string program = tambrix::test::quoted(TOOLS_DIR) + "/" + sweep.program;
-    const auto files = [&dir]
+    // What the folder holds: each file's name and its first bytes.
+    const auto files = [&prefix]
     {
-        std::string names;
-        for (const auto& entry : std::filesystem::directory_iterator(dir))
-            names += entry.path().filename().string() + " ";
-        return names;
+        return tambrix::test::run(prefix + "ls -A; head -c 3 *").out;
     };
+    const std::string before = files();
 
     const auto counted = tambrix::test::run(prefix + "TAMBRIX_ALLOCATIONS_FILE=count " + program +
-                                            " >/dev/null 2>&1; cat count; rm -f count o.wav e.png r.wav");
+                                            " >/dev/null 2>&1; cat count");
+    std::filesystem::remove(dir + "/count");
+    writeOld();
     const long total = std::atol(counted.out.c_str());
     ASSERT_GT(total, 0);
     // Every allocation of a short run, some spread evenly over a longer one.
@@ -80,11 +89,13 @@ TEST_P(OutOfMemory, AnyAllocationEndsTheRunWithOneLine)
             ASSERT_EQ(ended.out, std::string(sweep.tool) + ": out of memory\nexit 1\n") << "allocation " << n;
             early.clear();
         }
-        ASSERT_EQ(files(), "s.txt ") << "allocation " << n;
+        ASSERT_EQ(files(), before) << "allocation " << n;
     }
     const auto past = tambrix::test::run(prefix + "TAMBRIX_FAIL_ALLOCATION=" + std::to_string(total + 1) +
                                          " " + program + " >/dev/null 2>&1; echo \"exit $?\"");
     EXPECT_EQ(past.out, "exit 0\n");
+    EXPECT_EQ(tambrix::test::run(prefix + "ls -A").out,
+              "an-output-of-a-longer-name.png\nan-output-of-a-longer-name.wav\ns.txt\n");
     std::filesystem::remove_all(dir);
 }
 

@@ -264,6 +264,12 @@ TEST_P(OutputSafety, Row)
     tambrix::test::run("rm -rf " + quoted(dir) + " " + quoted(errors));
 }
 
+// The name of a row's test (and what GoogleTest prints of its parameter).
+void PrintTo(const Row& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 std::string testName(const ::testing::TestParamInfo<Row>& info)
 {
     return tambrix::test::rowName(info.param.name);
