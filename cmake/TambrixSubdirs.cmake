@@ -10,15 +10,9 @@ function(tambrix_add_subdirs)
         continue()
       endif()
       add_subdirectory(${child})
+      # Its tests carry the folder's name as a label: `ctest -L e2e` runs those of tests/e2e.
+      set_property(DIRECTORY ${child} PROPERTY LABELS ${child})
     endif()
   endforeach()
 endfunction()
 
-# tambrix_discover_tests(TARGET [PROPERTIES ...] [other gtest_discover_tests options]):
-# the target's tests, labelled with their folder's name, so that `ctest -L e2e` runs
-# those of tests/e2e.
-function(tambrix_discover_tests target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "PROPERTIES")
-  get_filename_component(folder "${CMAKE_CURRENT_SOURCE_DIR}" NAME)
-  gtest_discover_tests(${target} ${arg_UNPARSED_ARGUMENTS} PROPERTIES LABELS ${folder} ${arg_PROPERTIES})
-endfunction()

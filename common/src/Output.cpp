@@ -62,7 +62,8 @@ void watchSignals()
         return;
     const sigset_t set = endingSignals();
     for (int signal = 1; signal < NSIG; ++signal)
-        if (struct sigaction now = {}; sigismember(&set, signal) == 1 && sigaction(signal, nullptr, &now) == 0 &&
+        if (struct sigaction now = {}; sigismember(&set, signal) == 1 &&
+                                       sigaction(signal, nullptr, &now) == 0 &&
                                        (now.sa_flags & SA_SIGINFO) == 0 && now.sa_handler == SIG_DFL)
             std::signal(signal, removeTemporaryAndEnd);
 }
@@ -106,7 +107,9 @@ int descriptorNamed(std::string path)
     {
         const std::size_t slash = path.rfind('/');
         const std::string name = path.substr(slash + 1);
-        const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+        const std::string parent = slash == std::string::npos ? "."
+                                   : slash == 0               ? "/"
+                                                              : path.substr(0, slash);
         char* resolved = ::realpath(parent.c_str(), nullptr);
         if (resolved == nullptr)
             return -1;
@@ -126,10 +129,12 @@ int descriptorNamed(std::string path)
     return -1;
 }
 
-std::string refusalOf(int fd, const std::vector<Input>& inputs, const std::string& named)
+// Why `file`, named so, cannot be written by a run that reads `inputs`, or empty.
+std::string inputRefusal(const std::optional<FileId>& file, const std::vector<Input>& inputs,
+                         const std::string& named)
 {
     for (const Input& input : inputs)
-        if (const std::optional<FileId> id = input.id(); id && id == fileIdOf(fd))
+        if (const std::optional<FileId> id = input.id(); id && id == file)
             return named + " is " + input.named() + ": writing it would destroy it";
     return {};
 }
@@ -163,7 +168,7 @@ void removeTemporaryNow() noexcept
 
 std::string standardOutputRefusal(const std::vector<Input>& inputs)
 {
-    return refusalOf(STDOUT_FILENO, inputs, "standard output");
+    return inputRefusal(fileIdOf(STDOUT_FILENO), inputs, "standard output");
 }
 
 OutputFile::~OutputFile()
@@ -197,9 +202,17 @@ bool OutputFile::open(const std::string& path, const std::vector<Input>& inputs)
     if (fd < 0 && exists && fileIdOf(STDOUT_FILENO) == FileId::of(file))
         fd = STDOUT_FILENO; // standard output by another name
     // The tools open every descriptor of their own close-on-exec: one without it is
-    // a stream the tool was started with.
+    // a stream the tool was started with, written through as it is open.
     if (const int flags = fd >= 0 ? ::fcntl(fd, F_GETFD) : -1; flags >= 0 && (flags & FD_CLOEXEC) == 0)
-        return openDescriptor(fd, inputs);
+    {
+        const std::string refusal = inputRefusal(fileIdOf(fd), inputs, quoted(path));
+        if (!refusal.empty() || (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
+            return refuse(refusal.empty() ? quoted(path) + " is not open for writing" : refusal);
+        fd_ = fd;
+        descriptor_ = true;
+        standardOutput_ = fileIdOf(fd) == fileIdOf(STDOUT_FILENO);
+        return true;
+    }
     if (!exists && errno != ENOENT)
         return cannotWrite();
     struct stat named = {};
@@ -207,19 +220,20 @@ bool OutputFile::open(const std::string& path, const std::vector<Input>& inputs)
         return refuse(quoted(path) + " is a symbolic link to nothing");
     if (!exists)
         return createTemporary(path, 0666);
-    for (const Input& input : inputs)
-        if (input.id() == FileId::of(file))
-            return refuse(quoted(path) + " is " + input.named() + ": writing it would destroy it");
+    if (const std::string refusal = inputRefusal(FileId::of(file), inputs, quoted(path)); !refusal.empty())
+        return refuse(refusal);
     if (S_ISBLK(file.st_mode))
         return refuse(quoted(path) + " is a block device");
-    if (S_ISFIFO(file.st_mode))
-        return fifo_ = true;
     // The system answers for the file as it is opened: a directory, a file the caller
     // may not write, a read-only file system, a running program, an immutable file.
-    // A character device is written as it is opened.
-    fd_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0 || S_ISCHR(file.st_mode))
-        return fd_ >= 0 || cannotWrite();
+    // A device is written as it is opened, a FIFO once it has a reader.
+    fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd_ < 0 && errno == ENXIO && S_ISFIFO(file.st_mode))
+        return fifo_ = true; // no reader yet: opened as the first bytes go out
+    if (fd_ < 0)
+        return cannotWrite();
+    if (!S_ISREG(file.st_mode))
+        return ::fcntl(fd_, F_SETFL, 0) == 0 || cannotWrite();
     ::close(std::exchange(fd_, -1));
     // Through a link (a /proc link too), the file is replaced where it is, as long
     // as it has a name there.
@@ -232,17 +246,6 @@ bool OutputFile::open(const std::string& path, const std::vector<Input>& inputs)
     existing_ = file;
     replacing_ = true;
     return createTemporary(target, 0600);
-}
-
-bool OutputFile::openDescriptor(int fd, const std::vector<Input>& inputs)
-{
-    if ((::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDONLY)
-        return refuse(quoted(path_) + " is not open for writing");
-    if (const std::string refusal = refusalOf(fd, inputs, quoted(path_)); !refusal.empty())
-        return refuse(refusal);
-    fd_ = fd;
-    descriptor_ = true;
-    return true;
 }
 
 // A temporary of a unique name beside `file`, created exclusively and removed on a
@@ -339,7 +342,7 @@ void OutputFile::discard()
     if (fd_ >= 0 && !descriptor_)
         ::close(fd_);
     fd_ = -1;
-    descriptor_ = fifo_ = replacing_ = false;
+    descriptor_ = standardOutput_ = fifo_ = replacing_ = false;
     if (!temporary_.empty())
     {
         const HeldSignals held;

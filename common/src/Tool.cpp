@@ -24,7 +24,6 @@ namespace
 
 std::string nameOfTool;
 
-
 // "NAME: out of memory", made before memory runs out.
 char outOfMemoryLine[256];
 std::size_t outOfMemoryLength = 0;

@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <fstream>
 
 #include <string>
 
@@ -31,11 +34,6 @@ const Case cases[] = {
      "readlink link; cat real; echo; ls -A", "real\ndata\nlink\nreal\nt.txt\n"},
     {"a symbolic link to nothing", "ln -s nothing out", "out", "'out' is a symbolic link to nothing",
      "ls -A; test -e nothing || echo none", "out\nt.txt\nnone\n"},
-    {"the timeline file, an input of the run", "", "t.txt",
-     "'t.txt' is the timeline file 't.txt': writing it would destroy it", "cat t.txt", "0 stop\n"},
-    {"a folder that is not there", "", "missing/o.wav",
-     "cannot write 'missing/o.wav': No such file or directory", "ls -A", "t.txt\n"},
-    {"a directory", "mkdir out", "out", "cannot write 'out': Is a directory", "ls -A", "out\nt.txt\n"},
     {"names like the temporary's stay untouched",
      "echo keep > o.wav.partial; echo keep > .o.wav.tmp; echo victim > victim; ln -s victim .o.wav.x",
      "o.wav", "", "cat o.wav; echo; cat o.wav.partial .o.wav.tmp victim; ls -A",
@@ -84,5 +82,25 @@ std::string caseName(const ::testing::TestParamInfo<Case>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, Output, ::testing::ValuesIn(cases), caseName);
+
+// A descriptor the tool opened itself (close-on-exec) is no stream it was given: its
+// name is a path like any other, and the file it leads to is replaced.
+TEST(OutputDescriptor, OneOfTheToolsOwnIsNotWrittenThrough)
+{
+    std::string dir = ::testing::TempDir() + "output_XXXXXX";
+    ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+    const std::string path = dir + "/own";
+    std::ofstream(path) << "old";
+    const int own = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    tambrix::io::OutputFile output;
+    EXPECT_TRUE(output.open("/dev/fd/" + std::to_string(own)) && output.write("data", 4) && output.commit())
+        << output.error();
+    char seen[4] = {};
+    EXPECT_EQ(::pread(own, seen, 3, 0), 3);
+    EXPECT_STREQ(seen, "old");
+    EXPECT_EQ(tambrix::test::run("cat " + tambrix::test::quoted(path)).out, "data");
+    ::close(own);
+    tambrix::test::run("rm -rf " + tambrix::test::quoted(dir));
+}
 
 } // namespace

@@ -56,7 +56,7 @@ public:
 
     // Whether the output is standard output (by any name): a tool's summary then
     // goes to standard error.
-    bool isStandardOutput() const noexcept { return fd_ == 1 && descriptor_; }
+    bool isStandardOutput() const noexcept { return standardOutput_; }
     // What went wrong, as one line naming the path.
     const std::string& error() const noexcept { return error_; }
     // How a failure of open() ends the run: exitUsage for a refusal, exitFailure when
@@ -64,7 +64,6 @@ public:
     int failureStatus() const noexcept { return status_; }
 
 private:
-    bool openDescriptor(int fd, const std::vector<Input>& inputs);
     bool createTemporary(const std::string& file, mode_t mode);
     bool refuse(const std::string& text);
     bool cannotWrite(); // "cannot write PATH: REASON" of errno
@@ -73,9 +72,10 @@ private:
 
     std::string path_; // as given, for messages
     int fd_ = -1;
-    bool descriptor_ = false; // written through a descriptor the tool was started with
-    bool fifo_ = false;       // opened as the first bytes go out
-    bool replacing_ = false;  // the temporary replaces `existing_`
+    bool descriptor_ = false;     // written through a descriptor the tool was started with
+    bool standardOutput_ = false; // that descriptor is standard output's file
+    bool fifo_ = false;           // opened as the first bytes go out
+    bool replacing_ = false;      // the temporary replaces `existing_`
     struct stat existing_
     {
     };
