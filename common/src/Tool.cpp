@@ -4,9 +4,9 @@
 #include "tambrix/text/Words.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -62,21 +62,7 @@ private:
 };
 
 StandardOutput standardOutput;
-
-// Running out of memory ends the run at once, wherever it happens: nothing unwinds
-// through code that was not written to survive it (the plug-in, the framework).
-// What the tools wrote to standard output stays written; no temporary file is left.
-// A second thread that runs out meanwhile waits for the first to end the process.
-[[noreturn]] void endOutOfMemory() noexcept
-{
-    static std::atomic<bool> ending{false};
-    while (ending.exchange(true))
-        ::pause();
-    standardOutput.pubsync();
-    removeTemporaryNow();
-    [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
-    ::_exit(exitFailure);
-}
+bool running = false; // standard output is the one above
 
 // A std::bad_alloc that no operator new threw (the framework throws one where
 // malloc fails) ends the run as running out anywhere else does.
@@ -101,6 +87,25 @@ StandardOutput standardOutput;
 
 } // namespace
 
+void endOutOfMemory() noexcept
+{
+    static std::atomic<bool> ending{false};
+    while (ending.exchange(true))
+        ::pause();
+    if (running)
+        standardOutput.pubsync();
+    removeTemporaryNow();
+    if (outOfMemoryLength == 0) // before the tool could name itself
+    {
+        const std::size_t length = std::strlen(program_invocation_short_name);
+        std::memcpy(outOfMemoryLine, program_invocation_short_name, std::min<std::size_t>(length, 200));
+        std::memcpy(outOfMemoryLine + std::min<std::size_t>(length, 200), ": out of memory\n", 16);
+        outOfMemoryLength = std::min<std::size_t>(length, 200) + 16;
+    }
+    [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
+    ::_exit(exitFailure);
+}
+
 const std::string& toolName()
 {
     return nameOfTool;
@@ -112,15 +117,6 @@ void setToolName(std::string name)
     std::memcpy(outOfMemoryLine, line.data(), line.size());
     outOfMemoryLength = line.size();
     nameOfTool = std::move(name);
-}
-
-void requireRoomForTheEditor()
-{
-    constexpr std::size_t room = std::size_t{16} << 20;
-    void* probe = ::mmap(nullptr, room, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (probe == MAP_FAILED)
-        endOutOfMemory();
-    ::munmap(probe, room);
 }
 
 bool isHelp(const std::string& arg)
@@ -165,6 +161,7 @@ int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc,
     previousTerminate = std::set_terminate(endOnUncaughtException);
     std::set_new_handler(endOutOfMemory);
     std::streambuf* const before = std::cout.rdbuf(&standardOutput);
+    running = true;
     int status = exitFailure;
     try
     {
@@ -182,6 +179,7 @@ int runTool(const std::string& tool, int argc, char** argv, int (*run)(int argc,
     }
     std::cout.flush();
     std::cout.rdbuf(before);
+    running = false;
     int reason = standardOutput.failure();
     errno = 0;
     if (reason == 0 && (std::fflush(stdout) != 0 || std::ferror(stdout)))

@@ -26,10 +26,15 @@ AAX_IACFHostServices* gServices = nullptr;
     throw std::bad_alloc();
 }
 
+// glibc's own allocator, past whatever the program puts in front of malloc.
+extern "C" void* __libc_malloc(std::size_t size) noexcept;
+
 // Takes all the memory it can get, blocks of every size down to the smallest,
-// then calls back the host's factory, which must allocate to make an object. Gives
-// the memory back, says on standard error what the factory answered and answers that.
-// With FAKE_BAD_ALLOC set, it first throws std::bad_alloc where nothing may pass.
+// then calls back the host's factory, which must allocate to make an object (or,
+// with FAKE_MALLOC set, allocates with malloc and uses the block unchecked, as code
+// that trusts malloc does). Gives the memory back, says on standard error what the
+// factory answered and answers that. With FAKE_BAD_ALLOC set, it first throws
+// std::bad_alloc where nothing may pass.
 FAKE_EXPORT Result ACFRegisterPlugin(IACFUnknown* host, IACFPluginDefinition**)
 {
     if (std::getenv("FAKE_BAD_ALLOC") != nullptr)
@@ -42,11 +47,13 @@ FAKE_EXPORT Result ACFRegisterPlugin(IACFUnknown* host, IACFPluginDefinition**)
         return kAaxErrorNullObject;
     void* hoard = nullptr;
     for (std::size_t size = std::size_t{1} << 40; size > 0; size = size > 1024 ? size / 2 : size - 8)
-        while (void* block = std::malloc(size))
+        while (void* block = __libc_malloc(size))
         {
             *static_cast<void**>(block) = hoard;
             hoard = block;
         }
+    if (std::getenv("FAKE_MALLOC") != nullptr)
+        *static_cast<volatile char*>(std::malloc(64)) = 1;
     void* services = nullptr;
     const Result created = static_cast<IACFComponentFactory*>(factory)->Create(
         AAXCompID_HostServices, nullptr, IID_IAAXHostServicesV1, &services);

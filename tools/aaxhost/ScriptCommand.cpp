@@ -419,7 +419,6 @@ private:
         EffectInstance& e = instance();
         if (!gui_)
         {
-            tambrix::io::requireRoomForTheEditor();
             std::string error;
             gui_ = e.openGui(&error);
             if (!gui_)

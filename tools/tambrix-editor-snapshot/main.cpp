@@ -57,7 +57,6 @@ int paint(const std::string& outPath)
         std::cerr << kTool << ": " << output.error() << "\n";
         return output.failureStatus();
     }
-    tambrix::io::requireRoomForTheEditor();
     juce::ScopedJuceInitialiser_GUI gui;
     juce::Image snapshot;
     {

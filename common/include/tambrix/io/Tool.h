@@ -23,12 +23,6 @@ enum ExitStatus : int
 const std::string& toolName();
 void setToolName(std::string name);
 
-// Ends the run as running out of memory does (see runTool) unless 16 MB of address
-// space are left (asked of the system, not of the allocator): the room the
-// framework's font and image code needs as the plug-in's editor opens and paints,
-// which allocates with malloc and does not survive running out.
-void requireRoomForTheEditor();
-
 // Whether `arg` asks for the usage (-h, --help).
 bool isHelp(const std::string& arg);
 
