@@ -98,33 +98,34 @@ std::string quoted(const std::string& path)
 }
 
 // The descriptor that `path` names as a shell takes /dev/stdout, /dev/fd/N or
-// /proc/self/fd/N, links to them included: an entry of this process's descriptor
-// folder, as the system resolves the folders on the way. -1 for any other path.
+// /proc/self/fd/N, links to them included: an entry of the folder the system shows
+// this process's descriptors in. -1 for any other path.
 int descriptorNamed(std::string path)
 {
-    const std::string own = "/proc/" + std::to_string(::getpid()) + "/fd";
+    const auto same = [](const std::string& folder, const char* descriptors)
+    {
+        struct stat a = {}, b = {};
+        return ::stat(folder.c_str(), &a) == 0 && ::stat(descriptors, &b) == 0 &&
+               FileId::of(a) == FileId::of(b);
+    };
     for (int link = 0; link < 40; ++link)
     {
         const std::size_t slash = path.rfind('/');
         const std::string name = path.substr(slash + 1);
-        const std::string parent = slash == std::string::npos ? "."
+        const std::string folder = slash == std::string::npos ? "."
                                    : slash == 0               ? "/"
                                                               : path.substr(0, slash);
-        char* resolved = ::realpath(parent.c_str(), nullptr);
-        if (resolved == nullptr)
-            return -1;
-        const std::string folder = resolved;
-        std::free(resolved);
-        if (folder == own && !name.empty() && name.size() < 10 &&
-            name.find_first_not_of("0123456789") == std::string::npos)
+        const std::size_t digits = name.find_first_not_of("0123456789");
+        if (digits == std::string::npos && !name.empty() && name.size() < 10 &&
+            (name[0] != '0' || name == "0") &&
+            (same(folder, "/proc/self/fd") || same(folder, "/proc/thread-self/fd")))
             return std::stoi(name);
         char target[PATH_MAX];
-        const ssize_t length = ::readlink((folder + "/" + name).c_str(), target, sizeof target);
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
         if (length <= 0 || length == sizeof target)
             return -1;
-        path.assign(target, static_cast<std::size_t>(length));
-        if (path[0] != '/')
-            path = folder + "/" + path;
+        path = target[0] == '/' ? std::string(target, static_cast<std::size_t>(length))
+                                : folder + "/" + std::string(target, static_cast<std::size_t>(length));
     }
     return -1;
 }
@@ -235,16 +236,20 @@ bool OutputFile::open(const std::string& path, const std::vector<Input>& inputs)
     if (!S_ISREG(file.st_mode))
         return ::fcntl(fd_, F_SETFL, 0) == 0 || cannotWrite();
     ::close(std::exchange(fd_, -1));
+    existing_ = file;
+    replacing_ = true;
+    if (::lstat(path.c_str(), &named) != 0 || !S_ISLNK(named.st_mode))
+        return createTemporary(path, 0600);
     // Through a link (a /proc link too), the file is replaced where it is, as long
     // as it has a name there.
     char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr && errno != ENOENT)
+        return cannotWrite();
     const std::string target = resolved != nullptr ? resolved : "";
     std::free(resolved);
     struct stat there = {};
     if (target.empty() || ::stat(target.c_str(), &there) != 0 || !(FileId::of(there) == FileId::of(file)))
         return refuse(quoted(path) + " leads to a file that has no name left");
-    existing_ = file;
-    replacing_ = true;
     return createTemporary(target, 0600);
 }
 
@@ -279,7 +284,11 @@ bool OutputFile::createTemporary(const std::string& file, mode_t mode)
             watchSignals();
             noteTemporary(folder_, name); // before anything allocates
             temporary_ = std::move(name);
-            return true;
+            // For root, a file that replaces one has its owner from the start, so that
+            // one the system will not give it is refused before any work.
+            return !replacing_ || ::geteuid() != 0 ||
+                   ::fchown(fd_, existing_.st_uid, existing_.st_gid) == 0 ||
+                   refuse("cannot give " + quoted(path_) + " the owner it had: " + std::strerror(errno));
         }
         if (errno != EEXIST)
             break;
@@ -289,8 +298,16 @@ bool OutputFile::createTemporary(const std::string& file, mode_t mode)
 
 bool OutputFile::send(const char* data, std::size_t size)
 {
-    if (fifo_ && fd_ < 0 && (fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0)
-        return cannotWrite();
+    if (fifo_ && fd_ < 0)
+    {
+        // Opened by name again: what took the FIFO's place meanwhile is not written.
+        struct stat now = {};
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (fd_ >= 0 && (::fstat(fd_, &now) != 0 || !S_ISFIFO(now.st_mode)))
+            return refuse(quoted(path_) + " is no longer a FIFO; it was left alone");
+        if (fd_ < 0)
+            return cannotWrite();
+    }
     return writeAll(fd_, data, size) || cannotWrite();
 }
 
@@ -318,10 +335,9 @@ bool OutputFile::commit()
         return false;
     if (descriptor_)
         return true; // left open, as it was given
-    // Complete, a file that replaces one takes what that one had: its permissions (but
-    // for set-user-ID and set-group-ID) and, for root, its owner.
-    if (replacing_ && (::fchmod(fd_, existing_.st_mode & 01777) != 0 ||
-                       (::geteuid() == 0 && ::fchown(fd_, existing_.st_uid, existing_.st_gid) != 0)))
+    // Complete, a file that replaces one takes its permissions (but for set-user-ID
+    // and set-group-ID).
+    if (replacing_ && ::fchmod(fd_, existing_.st_mode & 01777) != 0)
         return refuse("cannot give " + quoted(path_) + " the permissions it had: " + std::strerror(errno));
     if ((!temporary_.empty() && ::fsync(fd_) != 0) || ::close(std::exchange(fd_, -1)) != 0)
         return cannotWrite();

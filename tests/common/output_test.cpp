@@ -26,6 +26,7 @@ struct Case
     const char* after; // a shell command whose output shows what the folder holds then
     const char* shows;
     bool needsRoot = false;
+    const char* between = ""; // shell commands run once the output is open, before anything is written
 };
 
 const Case cases[] = {
@@ -44,6 +45,8 @@ const Case cases[] = {
      "ls -A", "t.txt\n"},
     {"a character device, written straight through", "mknod out c 1 3", "out", "", "test -c out && ls -A",
      "out\nt.txt\n", true},
+    {"a FIFO taken away before its first bytes go out", "mkfifo f", "f",
+     "'f' is no longer a FIFO; it was left alone", "cat f", "precious\n", false, "rm f; echo precious > f"},
     {"a block device", "mknod out b 240 0", "out", "'out' is a block device", "ls -A", "out\nt.txt\n", true},
 };
 
@@ -61,8 +64,9 @@ TEST_P(Output, OpensWritesAndPutsInPlace)
     ASSERT_EQ(::chdir(dir.c_str()), 0);
     ASSERT_EQ(tambrix::test::run(std::string("echo '0 stop' > t.txt; ") + c.setup).exitCode, 0);
     tambrix::io::OutputFile output;
-    const bool written =
-        output.open(c.path, {{"the timeline file", "t.txt"}}) && output.write("data", 4) && output.commit();
+    const bool opened = output.open(c.path, {{"the timeline file", "t.txt"}});
+    ASSERT_EQ(tambrix::test::run(c.between).exitCode, 0);
+    const bool written = opened && output.write("data", 4) && output.commit();
     EXPECT_EQ(written, *c.error == '\0') << output.error();
     EXPECT_NE(output.error().find(c.error), std::string::npos) << output.error();
     EXPECT_EQ(tambrix::test::run(c.after).out, c.shows);

@@ -32,8 +32,8 @@ struct Row
     const char* after;   // a shell command whose (short) output shows what the folder holds then
     const char* shows;
     bool needsRoot = false;
-    bool unsanitized = false; // limits the sanitizers' own needs would break
-    bool needsMounts = false; // a mount namespace of its own (unshare -m), which a container may refuse
+    bool unsanitized = false;     // limits the sanitizers' own needs would break
+    bool needsNamespaces = false; // namespaces of its own (unshare -r -m), which a container may refuse
 };
 
 const Row rows[] = {
@@ -232,6 +232,10 @@ const Row rows[] = {
     {"a FIFO nobody reads, and a channel count the bundle has no component for", "mkfifo f",
      "timeout 20 $AAXHOST render \"$BUNDLE\" --channels 9 --out f", 2, "no component for 9 channels", "ls -A",
      "f\n"},
+    {"root that may not give the file its owner back, refused before any work",
+     "echo old > o.wav; chown 1234:1234 o.wav; chmod 666 o.wav",
+     "unshare -r $RENDER --seconds 3000 --out o.wav", 2, "cannot give 'o.wav' the owner it had",
+     "cat o.wav; ls -A", "old\no.wav\n", true, false, true},
     {"a bind mount in the output's place fails as the file is put in place, and keeps what was there",
      "echo src > src.wav; echo old > mp.wav",
      "unshare -m sh -c 'mount --bind src.wav mp.wav && $RENDER --seconds 0.01 --out mp.wav >/dev/null'", 1,
@@ -250,8 +254,8 @@ TEST_P(OutputSafety, Row)
         GTEST_SKIP() << "needs root";
     if (row.unsanitized && kSanitized)
         GTEST_SKIP() << "a limit the sanitizer's own needs would break";
-    if (row.needsMounts && tambrix::test::run("unshare -m true 2>/dev/null").exitCode != 0)
-        GTEST_SKIP() << "needs a mount namespace of its own, which the system refuses";
+    if (row.needsNamespaces && tambrix::test::run("unshare -r -m true 2>/dev/null").exitCode != 0)
+        GTEST_SKIP() << "needs namespaces of its own, which the system refuses";
     const auto quoted = [](const std::string& text)
     {
         return tambrix::test::quoted(text);
