@@ -118,6 +118,10 @@ const Row rows[] = {
      "$RENDER --rate 1000 --block 1 --channels 1 --seconds 86400 --out o.wav & pid=$!; "
      "writing $pid; stat -c %a .o.wav.* > mode; kill -TERM $pid; wait $pid",
      128 + 15, "", "cat mode o.wav", "600\nold\n", false, true},
+    {"the snapshot reads its own fonts only, whatever the user's font folders and variables hold",
+     "mkdir -p home/.fonts/d; mkfifo home/.fonts/a.ttf; ln -s .. home/.fonts/d/l1; ln -s .. home/.fonts/d/l2",
+     "HOME=\"$PWD/home\" JUCE_FONT_PATH=/dev timeout 60 $SNAPSHOT --out s.png >/dev/null", 0, "", "ls",
+     "home\ns.png\n"},
     {"the framework's settings child writes nothing where the environment points",
      "mkdir -p run/dconf; echo secret > v; ln -s \"$PWD/v\" run/dconf/user",
      "XDG_RUNTIME_DIR=\"$PWD/run\" $SNAPSHOT --out /dev/null", 0, "", "cat v", "secret\n"},
@@ -206,8 +210,11 @@ const Row rows[] = {
      "{ printf 'param parse 0 '; yes a | head -c 33619954 | tr '\\n' ' '; echo; } > s.txt",
      "ulimit -v 400000; $AAXHOST script \"$BUNDLE\" s.txt > a.json", 0, "", "cat a.json",
      "{\"line\":1,\"command\":\"param parse\",\"id\":\"0\",\"result\":-20002,\"ok\":true}\n", false, true},
+    {"a block longer than the render takes no more room than the render", "",
+     "ulimit -v 100000; $RENDER --seconds 1 --rate 1000 --channels 64 --block 1048576 --out o.wav >/dev/null",
+     0, "", "ls -A", "o.wav\n", false, true},
     {"out of memory", "echo old > big.wav",
-     "ulimit -v 100000; $RENDER --seconds 1 --channels 64 --block 1048576 --out big.wav", 1,
+     "ulimit -v 100000; $RENDER --seconds 300 --channels 64 --block 1048576 --out big.wav", 1,
      "tambrix-render: out of memory", "cat big.wav; ls -A", "old\nbig.wav\n", false, true},
     // $OOM takes all the memory as it registers, then calls back the host's factory, which must allocate:
     // the run ends there, the plug-in is never answered, and the line is written with no memory left.

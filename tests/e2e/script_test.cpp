@@ -125,9 +125,9 @@ TEST(Script, AnswersEveryLineInOrder)
     // A word that begins several actions says which words may follow it.
     EXPECT_EQ(a[18].at("error"), "line 21: 'gui' must be followed by one of: open, close");
 
-    // README's table of actions names exactly the engine's, usage by usage, in its first column.
-    const std::string readme = readFile(README_FILE);
-    std::istringstream section(readme.substr(readme.find("### aaxhost\n")));
+    // docs/tools.md's table of actions names exactly the engine's, usage by usage, in its first column.
+    const std::string doc = readFile(TOOLS_DOC);
+    std::istringstream section(doc.substr(doc.find("## aaxhost\n")));
     std::set<std::string> documented;
     for (std::string row; std::getline(section, row) && (documented.empty() || row[0] == '|');)
     {

@@ -99,17 +99,17 @@ TEST(RenderOptions, RejectsBadArgumentsWithAMessage)
         EXPECT_EQ(parseArguments(args).error, message);
 }
 
-// README's table of options says what the option table says: every option, its
+// docs/tools.md's table of options says what the option table says: every option, its
 // default, and the limits its refusals name.
-TEST(RenderOptions, TheReadmeTableMatchesTheOptionTable)
+TEST(RenderOptions, TheToolsDocTableMatchesTheOptionTable)
 {
-    std::ifstream readme(README_FILE);
+    std::ifstream doc(TOOLS_DOC);
     std::string line;
-    while (std::getline(readme, line) && line != "### tambrix-render")
+    while (std::getline(doc, line) && line != "## tambrix-render")
     {
     }
     std::map<std::string, std::vector<std::string>> rows; // first cell to the other cells, backticks removed
-    while (std::getline(readme, line) && (rows.empty() || line.rfind("| `", 0) == 0))
+    while (std::getline(doc, line) && (rows.empty() || line.rfind("| `", 0) == 0))
     {
         if (line.rfind("| `", 0) != 0)
             continue;

@@ -4,6 +4,7 @@
 
 #include "tambrix/text/Json.h"
 
+#include <algorithm>
 #include <ostream>
 
 namespace tambrix::render
@@ -39,6 +40,9 @@ int runRenderTool(const std::string& name, const std::string& usage, const std::
         return io::usageError(err, name,
                               std::to_string(total) + " samples of " + std::to_string(options.channels) +
                                   " channels do not fit a WAV file; render fewer seconds");
+
+    // No block is longer than the whole render: the buffers are sized by the shorter.
+    options.block = static_cast<int>(std::min<std::int64_t>(options.block, std::max<std::int64_t>(total, 1)));
 
     std::vector<io::Input> inputs = steps.inputs;
     if (!options.timelineFile.empty())

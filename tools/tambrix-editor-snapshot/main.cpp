@@ -136,5 +136,7 @@ int run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // The framework reads its fonts from these folders only, whatever the variable held.
+    ::setenv("JUCE_FONT_PATH", TAMBRIX_FONT_DIR, 1);
     return tambrix::io::runTool(kTool, argc, argv, run);
 }
