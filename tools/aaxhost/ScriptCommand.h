@@ -1,7 +1,7 @@
 #pragma once
 
 // `aaxhost script BUNDLE SCRIPT|-`: replays a host's conversation with the plug-in,
-// one action a line, each answered by one line of JSON (see README, "aaxhost script").
+// one action a line, each answered by one line of JSON (see docs/tools.md, "aaxhost").
 
 #include <cstdint>
 #include <iosfwd>

@@ -22,7 +22,7 @@ const text::RealRule secondsRule{"a length", 0.0, maxSeconds, true};
 const text::WholeRule indexRule{"a whole number", 0, maxIndex};
 const text::WholeRule sampleRule{"a whole number", 0, INT64_MAX};
 
-// A command-line option: what the usage and README say of it, and what it sets
+// A command-line option: what the usage and docs/tools.md say of it, and what it sets
 // (the refusal when it cannot).
 struct Option
 {

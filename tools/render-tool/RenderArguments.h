@@ -1,7 +1,7 @@
 #pragma once
 
 // How the render tools read a render from their command line: the options' table
-// (their usage, and what the README's table says of them), the arguments parsed
+// (their usage, and what the table of docs/tools.md says of them), the arguments parsed
 // by it, and the timeline file the options name.
 
 #include "tambrix/render/RenderOptions.h"
@@ -37,7 +37,7 @@ Parsed<std::vector<TimelineEvent>> parseTimeline(std::istream& in, const std::st
 // `options.timeline`; the reason on failure.
 std::string readTimeline(RenderOptions& options);
 
-// What the usage (and the README's table) says of a command-line option.
+// What the usage (and the table of docs/tools.md) says of a command-line option.
 struct OptionFacts
 {
     std::string name;  // "--rate"
