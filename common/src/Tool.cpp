@@ -97,10 +97,10 @@ void endOutOfMemory() noexcept
     removeTemporaryNow();
     if (outOfMemoryLength == 0) // before the tool could name itself
     {
-        const std::size_t length = std::strlen(program_invocation_short_name);
-        std::memcpy(outOfMemoryLine, program_invocation_short_name, std::min<std::size_t>(length, 200));
-        std::memcpy(outOfMemoryLine + std::min<std::size_t>(length, 200), ": out of memory\n", 16);
-        outOfMemoryLength = std::min<std::size_t>(length, 200) + 16;
+        const std::size_t length = std::min<std::size_t>(std::strlen(program_invocation_short_name), 200);
+        std::memcpy(outOfMemoryLine, program_invocation_short_name, length);
+        std::memcpy(outOfMemoryLine + length, ": out of memory\n", 16);
+        outOfMemoryLength = length + 16;
     }
     [[maybe_unused]] const ssize_t told = ::write(STDERR_FILENO, outOfMemoryLine, outOfMemoryLength);
     ::_exit(exitFailure);
